@@ -1,0 +1,22 @@
+#include <QApplication>
+#include <QFont>
+#include <QIcon>
+
+#include "platform/Forms.h"
+#include "settings/FormConnexion.h"
+#include "shell/Form1.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Brevix"));
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setPointSizeF(8.25);
+  QApplication::setFont(font);
+  QIcon::setThemeName(QStringLiteral("Tango"));
+
+  Form1& main = form<Form1>();
+  // After a failed connection the main window stays hidden behind the connection settings.
+  const bool repairing = Forms::isLoaded<FormConnexion>() && form<FormConnexion>().isVisible();
+  if (!repairing) main.showMaximized();
+  return QApplication::exec();
+}

@@ -1,0 +1,34 @@
+#include "platform/Forms.h"
+
+#include <QPointer>
+#include <utility>
+#include <vector>
+
+namespace {
+std::vector<std::pair<std::type_index, QPointer<QWidget>>>& windows() {
+  static std::vector<std::pair<std::type_index, QPointer<QWidget>>> list;
+  return list;
+}
+}  // namespace
+
+QWidget* Forms::find(std::type_index type) {
+  for (auto& [t, w] : windows()) {
+    if (t == type) return w.data();
+  }
+  return nullptr;
+}
+
+void Forms::add(std::type_index type, QWidget* window) {
+  std::erase_if(windows(), [&](auto& entry) { return entry.first == type; });
+  windows().emplace_back(type, window);
+}
+
+void Forms::unloadAll() {
+  auto list = std::exchange(windows(), {});
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    if (QWidget* w = it->second.data()) {
+      w->hide();
+      w->deleteLater();
+    }
+  }
+}

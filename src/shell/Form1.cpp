@@ -1,0 +1,408 @@
+#include "shell/Form1.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include "common/Colours.h"
+#include "common/ConfigFile.h"
+#include "common/NumberText.h"
+#include "platform/Desktop.h"
+#include "platform/Forms.h"
+#include "platform/MessageBox.h"
+#include "platform/Twips.h"
+#include "settings/FormConnexion.h"
+#include "settings/FormVersion.h"
+#include "shell/MainLayout.h"
+
+namespace {
+
+struct ColumnSpec {
+  const char* title;
+  Qt::Alignment alignment;
+};
+
+constexpr ColumnSpec kColumns[] = {
+    {"Numéro", Qt::AlignLeft},      {"Type", Qt::AlignLeft},      {"Catégorie", Qt::AlignLeft},
+    {"Client", Qt::AlignLeft},      {"Date", Qt::AlignHCenter},   {"Bases HT", Qt::AlignRight},
+    {"Remise", Qt::AlignRight},     {"TVA", Qt::AlignRight},      {"Port", Qt::AlignRight},
+    {"Total TTC", Qt::AlignRight},  {"Acompte", Qt::AlignRight},  {"Versement", Qt::AlignRight},
+    {"Reste à payer", Qt::AlignRight}};
+
+struct ToolbarButton {
+  const char* caption;  // nullptr for a separator
+  const char* tooltip;
+  const char* description;
+  const char* icon;
+};
+
+// Buttons 5, 7, 9, 12, 14 and 16 are separators; the click handler acts on the index alone.
+const ToolbarButton kToolbar[] = {
+    {"Créer un &devis", "Cliquez-ici pour créer un nouveau devis", "Créer un devis  ", "document-new"},
+    {"Bon de CDE.", "Cliquez-ici pour créer un nouveau bon de commande", "Créer un bon de commande", "document-properties"},
+    {"&Créer Facture", "Cliquez ici pour créer une nouvelle facture", "Créer une facture", "x-office-document"},
+    {"&Créer Avoir", "Cliquez ici pour créer un avoir", nullptr, "edit-undo"},
+    {nullptr, nullptr, "Séparateur", nullptr},
+    {"&Rechercher", "Cliquez-ici pour effectuer une recherche précise", "Rechercher    ", "system-search"},
+    {nullptr, nullptr, "Séparateur", nullptr},
+    {"&Statistiques", "Cliquez-ici pour afficher les statistiques", "Statistiques", "x-office-presentation"},
+    {nullptr, nullptr, "Séparateur", nullptr},
+    {"&Mes clients", "Cliquez-ici pour voir/modifier vos clients", "Mes clients", "system-users"},
+    {"M&es références", "Cliquez-ici pour ajouter/modifier/supprimer des références", "Références", "x-office-address-book"},
+    {nullptr, nullptr, "Séparateur", nullptr},
+    {"Calculatrice", "Cliquez-ici pour afficher la calculatrice", "calculatrice", "accessories-calculator"},
+    {nullptr, nullptr, "separateur", nullptr},
+    {"&Quitter", "Cliquez-ici pour quitter", "Quitter", "system-log-out"},
+    {nullptr, nullptr, "Séparateur", nullptr},
+};
+
+QFrame* legendSquare(QWidget* parent, const QColor& colour) {
+  auto* square = new QFrame(parent);
+  square->setAutoFillBackground(true);
+  QPalette p = square->palette();
+  p.setColor(QPalette::Window, colour);
+  square->setPalette(p);
+  return square;
+}
+
+QLabel* boldLabel(QWidget* parent, const QString& text) {
+  auto* label = new QLabel(text, parent);
+  QFont f = label->font();
+  f.setBold(true);
+  label->setFont(f);
+  return label;
+}
+
+}  // namespace
+
+Form1::Form1() : cnx(Database::shared()) {
+  setWindowTitle(QStringLiteral("Brevix - Votre Gestion de devis, bons de commande et factures"));
+  resize(Twips::toPixels(9825), Twips::toPixels(7800));
+  createControls();
+  createToolbar();
+  createMenus();
+}
+
+void Form1::createControls() {
+  auto* area = new QWidget(this);
+  setCentralWidget(area);
+
+  List = new QTreeWidget(area);
+  List->setObjectName(QStringLiteral("List"));
+  List->setRootIsDecorated(false);
+  List->setUniformRowHeights(true);
+  List->setAllColumnsShowFocus(true);
+  List->setSelectionMode(QAbstractItemView::SingleSelection);
+  List->setSelectionBehavior(QAbstractItemView::SelectRows);
+
+  lbl_limite = boldLabel(area, QStringLiteral("Limiter automatiquement le nombre de pièces affichées à "));
+  txt_limite = new QLineEdit(QStringLiteral("200"), area);
+  btn_rafraichir = new QPushButton(QStringLiteral("&Rafraichir"), area);
+  btn_modifier = new QPushButton(QStringLiteral("&Modifier la séléction"), area);
+  btn_supprimer = new QPushButton(QStringLiteral("&Supprimer la séléction"), area);
+  btn_supprimer->setEnabled(false);
+  btn_imprimer = new QPushButton(area);
+  btn_imprimer->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
+  btn_imprimer->setIconSize(QSize(22, 22));
+  btn_imprimer->setToolTip(QStringLiteral("Imprimer la ligne séléctionnée"));
+
+  Image1 = new QLabel(area);
+  Image1->setPixmap(QPixmap(QStringLiteral(":/Images/Logo.bmp"))
+                        .scaled(99, 60, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+
+  shapered = legendSquare(area, Colours::kUnpaid);
+  shapegreen = legendSquare(area, Colours::kPaid);
+  shapegrey = legendSquare(area, Colours::kTransformed);
+  shapeblue = legendSquare(area, Colours::kActiveTitleBar);
+  lbl_shapered = boldLabel(area, QStringLiteral("Factures non payées en totalité"));
+  lbl_shapegreen = boldLabel(area, QStringLiteral("Factures payées"));
+  lbl_shapegrey = boldLabel(area, QStringLiteral("Pièces commerciales transformées"));
+  lbl_shapeblue = boldLabel(area, QStringLiteral("Pièces commerciales en cours"));
+
+  StatusBar1 = new QLabel(this);
+  statusBar()->addWidget(StatusBar1, 1);
+
+  connect(btn_imprimer, &QPushButton::clicked, this, &Form1::btn_imprimer_Click);
+  connect(btn_modifier, &QPushButton::clicked, this, &Form1::List_DblClick);
+  connect(btn_rafraichir, &QPushButton::clicked, this, &Form1::Refresh_ListItems);
+}
+
+void Form1::createToolbar() {
+  Toolbar1 = addToolBar(QStringLiteral("Toolbar1"));
+  Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+  Toolbar1->setMovable(false);
+  Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  Toolbar1->setIconSize(QSize(32, 32));
+  int index = 0;
+  for (const ToolbarButton& b : kToolbar) {
+    ++index;
+    QAction* action = nullptr;
+    if (b.caption == nullptr) {
+      action = Toolbar1->addSeparator();
+    } else {
+      action = Toolbar1->addAction(QIcon::fromTheme(QString::fromUtf8(b.icon)), QString::fromUtf8(b.caption));
+      action->setToolTip(QString::fromUtf8(b.tooltip));
+    }
+    action->setProperty("index", index);
+    action->setProperty("description", b.description ? QString::fromUtf8(b.description) : QString());
+  }
+  connect(Toolbar1, &QToolBar::actionTriggered, this,
+          [this](QAction* action) { Toolbar1_ButtonClick(action->property("index").toInt()); });
+}
+
+void Form1::createMenus() {
+  auto entry = [this](QMenu* menu, QAction*& slot, const char* name, const char* caption, auto handler) {
+    slot = menu->addAction(QString::fromUtf8(caption));
+    slot->setObjectName(QString::fromUtf8(name));
+    connect(slot, &QAction::triggered, this, handler);
+  };
+  auto nothingYet = [] {};
+
+  QMenu* fichier = menuBar()->addMenu(QStringLiteral("&Fichier"));
+  fichier->setObjectName(QStringLiteral("menuFichier"));
+  entry(fichier, menuSauvegarde, "menuSauvegarde", "&Sauvegarde de la base", nothingYet);
+  entry(fichier, menuRestauration, "menuRestauration", "&Restauration de la base", nothingYet);
+  entry(fichier, menuImprimer, "menuImprimer", "&Imprimer", [this] { btn_imprimer_Click(); });
+  entry(fichier, menuQuitter, "menuQuitter", "&Quitter", [this] { Form_Unload(0); });
+
+  QMenu* configuration = menuBar()->addMenu(QStringLiteral("&Configuration"));
+  configuration->setObjectName(QStringLiteral("menuConfiguration"));
+  entry(configuration, menuLogo, "menuLogo", "&En-tête et bas de page", nothingYet);
+  entry(configuration, menuDiversLibelles, "menuDiversLibelles", "&Divers Libellés", nothingYet);
+  entry(configuration, menuDevises, "menuDevises", "&Devises et taux de conversion", nothingYet);
+  entry(configuration, menuTVA, "menuTVA", "&Taux TVA", nothingYet);
+  entry(configuration, menuModePaiement, "menuModePaiement", "&Mode de paiement", nothingYet);
+  entry(configuration, menuCategorie, "menuCategorie", "&Catégories des factures", nothingYet);
+  entry(configuration, menuConfigFormule, "menuConfigFormule", "&Formule de politesse", nothingYet);
+  entry(configuration, menuCalculatrice, "menuCalculatrice", "&Calculatrice", nothingYet);
+  entry(configuration, menuConnexion, "menuConnexion", "&Connexion à la base de donnée",
+        [this] { openFromMenu<FormConnexion>(&FormConnexion::Reset); });
+  entry(configuration, menuSoldeCaisse, "menuSoldeCaisse", "&Solde caisse de départ", nothingYet);
+
+  QMenu* avancees = menuBar()->addMenu(QStringLiteral("&Fonctions avancées"));
+  avancees->setObjectName(QStringLiteral("menuFonctionsAvancees"));
+  entry(avancees, menuExtraction, "menuExtraction", "&Extraction des versements", nothingYet);
+  entry(avancees, menuPublipostage, "menuPublipostage", "&Publipostage", nothingYet);
+  entry(avancees, menuSortiesEspeces, "menuSortiesEspeces", "&Sorties d'espèces", nothingYet);
+
+  QMenu* aide = menuBar()->addMenu(QStringLiteral("&Aide"));
+  aide->setObjectName(QStringLiteral("menuAide"));
+  entry(aide, menuDocumentation, "menuDocumentation", "Documentation", [this] {
+    MsgBox(QStringLiteral("Adobe acrobat Reader doit être installé pour voir la documentation"),
+           MsgStyle::Information, QStringLiteral("Information"));
+    const QString file = Desktop::current().programFolder() + QStringLiteral("/DOCUMENTATION.pdf");
+    if (QFileInfo::exists(file)) Desktop::current().openUrl(QUrl::fromLocalFile(file));
+  });
+  entry(aide, menuVersion, "menuVersion", "Version du logiciel", [this] {
+    setEnabled(false);
+    form<FormVersion>().show();
+  });
+  entry(aide, menuVisiter, "menuVisiter", "Visiter le site Brevix",
+        [] { Desktop::current().openUrl(QUrl(QStringLiteral(BREVIX_WEB_ADDRESS))); });
+}
+
+template <class W>
+void Form1::openFromMenu(void (W::*refresh)()) {
+  setEnabled(false);
+  W& window = form<W>();
+  (window.*refresh)();
+  window.show();
+  window.raise();
+  window.activateWindow();
+}
+
+void Form1::createColumns() {
+  List->clear();
+  List->setColumnCount(nb_colonnes);
+  QStringList titles;
+  for (const ColumnSpec& c : kColumns) titles << QString::fromUtf8(c.title);
+  List->setHeaderLabels(titles);
+  for (int i = 0; i < nb_colonnes; ++i) {
+    List->headerItem()->setTextAlignment(i, kColumns[i].alignment | Qt::AlignVCenter);
+  }
+}
+
+void Form1::Form_Load() {
+  checkScreen();
+  selectref_affiche = 1;
+  nb_colonnes = 13;
+  pourcent_largeur = 90;
+  pourcent_hauteur = 70;
+  ordre_tri = 1;
+  createColumns();
+  layoutControls();
+  if (DoConnection_Mysql() == 0) return;
+  loadConfiguration();
+  Refresh_ListItems();
+}
+
+void Form1::checkScreen() {
+  const QSize screen = Desktop::current().screenPixels();
+  if (screen.width() < 1024 || screen.height() < 768) {
+    MsgBox(QStringLiteral("Attention !\nVotre résolution d'écran est inférieure au minimum "
+                          " requis par le logiciel Brevix\n"
+                          "Merci de passer votre résolution d'écran en 1024x768 minimum"),
+           MsgStyle::Exclamation, QStringLiteral("Attention"));
+  }
+}
+
+int Form1::DoConnection_Mysql() {
+  const ConfigFile::ReadResult config = ConfigFile::read(ConfigFile::path());
+  QString problem = config.problem;
+  if (config.complete) {
+    cnx_serveur = config.settings.server;
+    cnx_port = config.settings.port;
+    cnx_base = config.settings.database;
+    cnx_utilisateur = config.settings.user;
+    cnx_mot_de_passe = config.settings.password;
+    if (cnx.open(config.settings, &problem)) return 1;
+  }
+  MsgBox(QStringLiteral("Echec de connexion à la base\n\n") + problem, MsgStyle::Critical,
+         QStringLiteral("Résultat de l'opération"));
+  hide();
+  FormConnexion& connexion = form<FormConnexion>();
+  connexion.show();
+  connexion.Reset();
+  return 0;
+}
+
+void Form1::readConfiguration(const Query& row, const QStringList& skipped) {
+  struct TextColumn {
+    const char* name;
+    QString* variable;
+  };
+  struct RateColumn {
+    const char* name;
+    double* variable;
+  };
+  const TextColumn texts[] = {
+      {"logo", &logo},
+      {"devise", &devise},
+      {"devise_details", &devise_details},
+      {"autre_devise", &autre_devise},
+      {"texte_baspage", &texte_baspage},
+      {"ligne1_entete", &ligne1_entete},
+      {"ligne2_entete", &ligne2_entete},
+      {"ligne3_entete", &ligne3_entete},
+      {"ligne4_entete", &ligne4_entete},
+      {"ligne5_entete", &ligne5_entete},
+      {"encart_devis", &encart_devis},
+      {"encart_bdc", &encart_bdc},
+      {"encart_facture", &encart_facture},
+      {"encart_avoir", &encart_avoir},
+      {"politesse", &politesse},
+      {"calculatrice", &calculatrice},
+      {"solde_caisse_depart", &solde_caisse_depart},
+      {"solde_caisse_mois", &solde_caisse_mois},
+      {"solde_caisse_annee", &solde_caisse_annee},
+      {"libelle_client", &libelle_client},
+      {"libelle_port", &libelle_port},
+  };
+  const RateColumn rates[] = {{"taux_conversion", &taux_conversion},
+                              {"TauxTVA1", &TauxTVA1},
+                              {"TauxTVA2", &TauxTVA2},
+                              {"TauxTVA3", &TauxTVA3},
+                              {"TauxTVA4", &TauxTVA4}};
+  for (const TextColumn& c : texts) {
+    const QVariant v = row.value(c.name);
+    if (!skipped.contains(QLatin1String(c.name)) && !v.isNull()) *c.variable = row.text(c.name);
+  }
+  for (const RateColumn& c : rates) {
+    if (skipped.contains(QLatin1String(c.name))) continue;
+    if (const auto rate = NumberText::parse(row.text(c.name))) *c.variable = *rate;
+  }
+}
+
+void Form1::loadConfiguration() {
+  Query row = cnx.run(QStringLiteral("SELECT * FROM configuration"));
+  while (row.next()) readConfiguration(row);
+  if (calculatrice.isEmpty()) calculatrice = QStringLiteral(BREVIX_DEFAULT_CALCULATOR);
+  if (logo.isEmpty()) logo = Desktop::current().programFolder() + QStringLiteral("/Images/Logo.bmp");
+}
+
+void Form1::Refresh_ListItems() {}
+
+void Form1::List_DblClick() {}
+
+void Form1::btn_imprimer_Click() {}
+
+void Form1::layoutControls() {
+  if (!List) return;
+  const QRect outer = frameGeometry();
+  MainLayout::Input in;
+  in.windowWidth = Twips::fromPixels(outer.width());
+  in.windowHeight = Twips::fromPixels(outer.height());
+  in.percentWidth = pourcent_largeur;
+  in.percentHeight = pourcent_hauteur;
+  in.columns = std::max(nb_colonnes, 1);
+  const MainLayout m = MainLayout::compute(in);
+
+  // Positions are measured from the top of the client area, under the menu bar; the toolbar
+  // stands in that area and the controls' container starts below it.
+  const int offset = centralWidget()->y() - (menuBar()->isVisible() ? menuBar()->height() : 0);
+  auto put = [offset](QWidget* w, const QRect& twips) {
+    if (twips.width() < 0 || twips.height() < 0) return;
+    QRect px = Twips::toPixels(twips);
+    px.translate(0, -offset);
+    w->setGeometry(px);
+  };
+  put(List, m.list);
+  for (int i = 0; i < nb_colonnes; ++i) List->setColumnWidth(i, std::max(Twips::toPixels(m.columnWidth), 0));
+  put(lbl_limite, m.lbl_limite);
+  put(txt_limite, m.txt_limite);
+  put(btn_rafraichir, m.btn_rafraichir);
+  put(btn_modifier, m.btn_modifier);
+  put(btn_supprimer, m.btn_supprimer);
+  put(btn_imprimer, m.btn_imprimer);
+  put(Image1, m.logo);
+  put(shapered, m.shapered);
+  put(shapegreen, m.shapegreen);
+  put(shapegrey, m.shapegrey);
+  put(shapeblue, m.shapeblue);
+  put(lbl_shapered, m.lbl_shapered);
+  put(lbl_shapegreen, m.lbl_shapegreen);
+  put(lbl_shapegrey, m.lbl_shapegrey);
+  put(lbl_shapeblue, m.lbl_shapeblue);
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  layoutControls();
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+  event->accept();
+  Form_Unload(0);
+}
+
+void Form1::Form_Unload(int /*cancel*/) {
+  Forms::unloadAll();
+  Desktop::current().quit();
+}
+
+void Form1::Toolbar1_ButtonClick(int index) {
+  switch (index) {
+    case 13: {
+      // Only an existing executable file is started, directly, never through a shell.
+      const QFileInfo program(calculatrice);
+      if (program.isFile() && program.isExecutable()) Desktop::current().startProgram(program.absoluteFilePath(), {});
+      break;
+    }
+    case 15:
+      Form_Unload(0);
+      break;
+    default:
+      // Separators do nothing; the other buttons open windows of their own.
+      break;
+  }
+}

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include "common/Database.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolBar;
+class QTreeWidget;
+
+// The main window: start-up, the one database connection, the configuration cache, the
+// document register with its toolbar and menus, layout and shutdown.
+class Form1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  Form1();
+
+  // ---- Shared state of the program
+  int nb_colonnes = 0;
+  int pourcent_largeur = 0;
+  int pourcent_hauteur = 0;
+  int ordre_tri = 0;
+  double total_ht = 0;
+  double total_ttc = 0;
+  double total_tva = 0;
+  double total_remise = 0;
+  double total_versements = 0;
+  double reste_a_payer = 0;
+  QString nom_client;
+  int ligne_selectionnee = 0;
+  QString cnx_base;
+  QString cnx_serveur;
+  QString cnx_port;
+  QString cnx_utilisateur;
+  QString cnx_mot_de_passe;
+  double TauxTVA1 = 0;
+  double TauxTVA2 = 0;
+  double TauxTVA3 = 0;
+  double TauxTVA4 = 0;
+  int selectref_affiche = 0;
+  QString devise;
+  QString devise_details;
+  double taux_conversion = 0;
+  QString autre_devise;
+  QString texte_baspage;
+  QString ligne1_entete;
+  QString ligne2_entete;
+  QString ligne3_entete;
+  QString ligne4_entete;
+  QString ligne5_entete;
+  QString encart_devis;
+  QString encart_bdc;
+  QString encart_facture;
+  QString encart_avoir;
+  QString politesse;
+  QString solde_caisse_depart;
+  QString solde_caisse_mois;
+  QString solde_caisse_annee;
+  QString logo;
+  QString calculatrice;
+  QString libelle_client;
+  QString libelle_port;
+  QString est_imprime_courant;
+  Database& cnx;
+
+  // ---- Public methods
+  int DoConnection_Mysql();
+  void Refresh_ListItems();
+  void List_DblClick();
+
+  void Form_Load();
+  // Unloads every window, which ends the program. The cancel flag is never set.
+  void Form_Unload(int cancel);
+  void Toolbar1_ButtonClick(int index);
+  void btn_imprimer_Click();
+
+  // Copies the columns of a `configuration` row into the cache, all but those named in
+  // `skipped`. A NULL column or a rate that is not a number leaves its variable unchanged.
+  void readConfiguration(const Query& row, const QStringList& skipped = {});
+
+  // ---- Controls
+  QToolBar* Toolbar1 = nullptr;
+  QTreeWidget* List = nullptr;
+  QLabel* lbl_limite = nullptr;
+  QLineEdit* txt_limite = nullptr;
+  QPushButton* btn_rafraichir = nullptr;
+  QPushButton* btn_modifier = nullptr;
+  QPushButton* btn_supprimer = nullptr;
+  QPushButton* btn_imprimer = nullptr;
+  QLabel* Image1 = nullptr;
+  QFrame* shapered = nullptr;
+  QFrame* shapegreen = nullptr;
+  QFrame* shapegrey = nullptr;
+  QFrame* shapeblue = nullptr;
+  QLabel* lbl_shapered = nullptr;
+  QLabel* lbl_shapegreen = nullptr;
+  QLabel* lbl_shapegrey = nullptr;
+  QLabel* lbl_shapeblue = nullptr;
+  QLabel* StatusBar1 = nullptr;
+
+  QAction* menuSauvegarde = nullptr;
+  QAction* menuRestauration = nullptr;
+  QAction* menuImprimer = nullptr;
+  QAction* menuQuitter = nullptr;
+  QAction* menuLogo = nullptr;
+  QAction* menuDiversLibelles = nullptr;
+  QAction* menuDevises = nullptr;
+  QAction* menuTVA = nullptr;
+  QAction* menuModePaiement = nullptr;
+  QAction* menuCategorie = nullptr;
+  QAction* menuConfigFormule = nullptr;
+  QAction* menuCalculatrice = nullptr;
+  QAction* menuConnexion = nullptr;
+  QAction* menuSoldeCaisse = nullptr;
+  QAction* menuExtraction = nullptr;
+  QAction* menuPublipostage = nullptr;
+  QAction* menuSortiesEspeces = nullptr;
+  QAction* menuDocumentation = nullptr;
+  QAction* menuVersion = nullptr;
+  QAction* menuVisiter = nullptr;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void createControls();
+  void createToolbar();
+  void createMenus();
+  void createColumns();
+  void layoutControls();
+  void checkScreen();
+  void loadConfiguration();
+
+  // Opens a window from the main window: disabled while it is open, the window refreshed and
+  // shown modeless.
+  template <class W>
+  void openFromMenu(void (W::*refresh)());
+};

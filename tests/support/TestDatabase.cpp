@@ -1,0 +1,106 @@
+#include "TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <cstdlib>
+
+namespace {
+
+QString env(const char* name, const char* fallback = "") {
+  const QByteArray v = qgetenv(name);
+  return v.isEmpty() ? QString::fromUtf8(fallback) : QString::fromUtf8(v);
+}
+
+QStringList schemaStatements() {
+  QFile file(QStringLiteral(BREVIX_SCHEMA_FILE));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QStringList statements;
+  for (QString s : QString::fromUtf8(file.readAll()).split(QRegularExpression(QStringLiteral(";\\s*\\n")))) {
+    s.remove(QRegularExpression(QStringLiteral("^\\s*--[^\\n]*\\n"), QRegularExpression::MultilineOption));
+    s = s.trimmed();
+    if (!s.isEmpty()) statements << s;
+  }
+  return statements;
+}
+
+}  // namespace
+
+ConnectionSettings TestDatabase::serverSettings() {
+  return {env("BREVIX_TEST_DB_HOST", "127.0.0.1"), env("BREVIX_TEST_DB_PORT", "3306"), QString(),
+          env("BREVIX_TEST_DB_USER", "brevix_test"), env("BREVIX_TEST_DB_PASSWORD")};
+}
+
+TestDatabase::TestDatabase() : own_(QStringLiteral("test_fixture")) {
+  name_ = QStringLiteral("brevix_t%1_%2").arg(QCoreApplication::applicationPid()).arg(std::rand() % 100000);
+  QString error;
+  {
+    Database server(QStringLiteral("test_server"));
+    if (!server.open(serverSettings(), &error)) {
+      ADD_FAILURE() << "test server unreachable: " << error.toStdString();
+      return;
+    }
+    server.run(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4").arg(name_));
+  }
+  if (!own_.open(settings(), &error)) {
+    ADD_FAILURE() << "test database unreachable: " << error.toStdString();
+    return;
+  }
+  for (const QString& s : schemaStatements()) {
+    if (s.startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive)) {
+      exec(s);
+      tables_ << s.section(u' ', 2, 2);
+    } else {
+      defaultRows_ << s;
+    }
+  }
+}
+
+TestDatabase::~TestDatabase() {
+  own_.run(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name_));
+}
+
+namespace {
+TestDatabase* instance = nullptr;
+}
+
+TestDatabase& TestDatabase::fresh() {
+  if (!instance) instance = new TestDatabase;
+  instance->reset();
+  return *instance;
+}
+
+void TestDatabase::release() {
+  delete instance;
+  instance = nullptr;
+  Database::shared().close();
+}
+
+void TestDatabase::reset() {
+  for (const QString& t : tables_) exec(QStringLiteral("TRUNCATE TABLE %1").arg(t));
+  for (const QString& s : defaultRows_) exec(s);
+}
+
+ConnectionSettings TestDatabase::settings() const {
+  ConnectionSettings s = serverSettings();
+  s.database = name_;
+  return s;
+}
+
+void TestDatabase::openShared() {
+  QString error;
+  if (!Database::shared().open(settings(), &error)) ADD_FAILURE() << error.toStdString();
+}
+
+Query TestDatabase::exec(const QString& sql, const Values& values) {
+  Query q = own_.run(sql, values);
+  if (!q.ok()) ADD_FAILURE() << sql.toStdString() << ": " << q.error().toStdString();
+  return q;
+}
+
+QString TestDatabase::scalar(const QString& sql, const Values& values) {
+  Query q = exec(sql, values);
+  return q.next() ? q.value(0).toString() : QString();
+}

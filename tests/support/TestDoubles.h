@@ -1,0 +1,83 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <deque>
+#include <vector>
+
+#include "platform/Desktop.h"
+#include "platform/MessageBox.h"
+
+// Message boxes answered from a script: each box takes the next answer queued; a box with no
+// answer queued fails the test. Every box shown is recorded.
+class ScriptedMessageBoxes : public MessageBoxes {
+ public:
+  // Queues the answer to the next box.
+  ScriptedMessageBoxes& answer(MsgResult result) {
+    answers_.push_back(result);
+    return *this;
+  }
+  MsgResult show(const MessageRequest& request) override {
+    shown.push_back(request);
+    if (answers_.empty()) {
+      ADD_FAILURE() << "unexpected message box: [" << request.title.toStdString() << "] "
+                    << request.text.toStdString();
+      return MsgResult::Ok;
+    }
+    const MsgResult r = answers_.front();
+    answers_.pop_front();
+    return r;
+  }
+  size_t pending() const { return answers_.size(); }
+
+  std::vector<MessageRequest> shown;
+
+ private:
+  std::deque<MsgResult> answers_;
+};
+
+// A desktop under the test's control: a fixed day, a screen size, a program folder of its own,
+// and a record of every program started, address opened and quit.
+class FakeDesktop : public Desktop {
+ public:
+  FakeDesktop() { QDir().mkpath(folder.path() + QStringLiteral("/Images")); }
+
+  QDate today() const override { return day; }
+  QSize screenPixels() const override { return screen; }
+  QString programFolder() const override { return folder.path(); }
+  bool startProgram(const QString& program, const QStringList& arguments) override {
+    started.push_back(program + (arguments.isEmpty() ? QString() : u' ' + arguments.join(u' ')));
+    return true;
+  }
+  bool openUrl(const QUrl& url) override {
+    opened.push_back(url);
+    return true;
+  }
+  QString openFileName(const QString&, const QString&) override { return nextFile; }
+  QString saveFileName(const QString&, const QString&) override { return nextFile; }
+  void quit() override { ++quits; }
+
+  QDate day = QDate(2026, 12, 14);
+  QSize screen = QSize(1280, 1024);
+  QTemporaryDir folder;
+  QString nextFile;
+  std::vector<QString> started;
+  std::vector<QUrl> opened;
+  int quits = 0;
+};
+
+// A test that drives windows: scripted boxes and a fake desktop installed, every window
+// unloaded afterwards.
+class WindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    setMessageBoxes(&boxes);
+    Desktop::install(&desktop);
+  }
+  void TearDown() override;
+
+  ScriptedMessageBoxes boxes;
+  FakeDesktop desktop;
+};

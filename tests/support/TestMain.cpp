@@ -1,0 +1,19 @@
+// The main() of every test program: a headless application, then the tests.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QIcon>
+#include <QStandardPaths>
+
+#include "TestDatabase.h"
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QStandardPaths::setTestModeEnabled(true);
+  QIcon::setThemeName(QStringLiteral("Tango"));
+  testing::InitGoogleTest(&argc, argv);
+  const int result = RUN_ALL_TESTS();
+  TestDatabase::release();
+  return result;
+}
