@@ -1,8 +1,10 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
+#include <QScreen>
 
 #include "platform/Forms.h"
+#include "platform/Resources.h"
 #include "settings/FormConnexion.h"
 #include "shell/Form1.h"
 
@@ -13,10 +15,14 @@ int main(int argc, char* argv[]) {
   font.setPointSizeF(8.25);
   QApplication::setFont(font);
   QIcon::setThemeName(QStringLiteral("Tango"));
+  loadResources();
 
   Form1& main = form<Form1>();
   // After a failed connection the main window stays hidden behind the connection settings.
   const bool repairing = Forms::isLoaded<FormConnexion>() && form<FormConnexion>().isVisible();
-  if (!repairing) main.showMaximized();
+  if (!repairing) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) main.setGeometry(screen->availableGeometry());
+    main.showMaximized();
+  }
   return QApplication::exec();
 }

@@ -142,7 +142,7 @@ void Form1::createToolbar() {
   Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
   Toolbar1->setMovable(false);
   Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  Toolbar1->setIconSize(QSize(32, 32));
+  Toolbar1->setIconSize(QSize(24, 24));
   int index = 0;
   for (const ToolbarButton& b : kToolbar) {
     ++index;
@@ -338,23 +338,20 @@ void Form1::btn_imprimer_Click() {}
 
 void Form1::layoutControls() {
   if (!List) return;
+  // The toolbar's band is taken off the height that the layout shares out, and positions are
+  // measured from under it, so that nothing hides beneath the toolbar.
   const QRect outer = frameGeometry();
+  const int toolbarBand = centralWidget()->y() - (menuBar()->isVisible() ? menuBar()->height() : 0);
   MainLayout::Input in;
   in.windowWidth = Twips::fromPixels(outer.width());
-  in.windowHeight = Twips::fromPixels(outer.height());
+  in.windowHeight = Twips::fromPixels(outer.height() - toolbarBand);
   in.percentWidth = pourcent_largeur;
   in.percentHeight = pourcent_hauteur;
   in.columns = std::max(nb_colonnes, 1);
   const MainLayout m = MainLayout::compute(in);
 
-  // Positions are measured from the top of the client area, under the menu bar; the toolbar
-  // stands in that area and the controls' container starts below it.
-  const int offset = centralWidget()->y() - (menuBar()->isVisible() ? menuBar()->height() : 0);
-  auto put = [offset](QWidget* w, const QRect& twips) {
-    if (twips.width() < 0 || twips.height() < 0) return;
-    QRect px = Twips::toPixels(twips);
-    px.translate(0, -offset);
-    w->setGeometry(px);
+  auto put = [](QWidget* w, const QRect& twips) {
+    if (twips.width() >= 0 && twips.height() >= 0) w->setGeometry(Twips::toPixels(twips));
   };
   put(List, m.list);
   for (int i = 0; i < nb_colonnes; ++i) List->setColumnWidth(i, std::max(Twips::toPixels(m.columnWidth), 0));

@@ -6,12 +6,14 @@
 #include <QStandardPaths>
 
 #include "TestDatabase.h"
+#include "platform/Resources.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QStandardPaths::setTestModeEnabled(true);
   QIcon::setThemeName(QStringLiteral("Tango"));
+  loadResources();
   testing::InitGoogleTest(&argc, argv);
   const int result = RUN_ALL_TESTS();
   TestDatabase::release();

@@ -1,0 +1,5 @@
+#include "platform/Resources.h"
+
+#include <QtGlobal>
+
+void loadResources() { Q_INIT_RESOURCE(brevix); }
