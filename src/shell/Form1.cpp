@@ -1,6 +1,7 @@
 #include "shell/Form1.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
@@ -16,6 +17,9 @@
 
 #include "common/Colours.h"
 #include "common/ConfigFile.h"
+#include "common/DocumentText.h"
+#include "common/DocumentTotals.h"
+#include "common/ErrorPolicy.h"
 #include "common/NumberText.h"
 #include "platform/Desktop.h"
 #include "platform/Forms.h"
@@ -24,6 +28,7 @@
 #include "settings/FormConnexion.h"
 #include "settings/FormVersion.h"
 #include "shell/MainLayout.h"
+#include "shell/Register.h"
 
 namespace {
 
@@ -129,11 +134,20 @@ void Form1::createControls() {
   lbl_shapegrey = boldLabel(area, QStringLiteral("Pièces commerciales transformées"));
   lbl_shapeblue = boldLabel(area, QStringLiteral("Pièces commerciales en cours"));
 
-  StatusBar1 = new QLabel(this);
+  StatusBar1 = new QLabel(QStringLiteral("Initialisation..."), this);
   statusBar()->addWidget(StatusBar1, 1);
 
+  List->header()->setSectionsClickable(true);
+  List->installEventFilter(this);
+  connect(List->header(), &QHeaderView::sectionClicked, this, &Form1::List_ColumnClick);
+  connect(List, &QTreeWidget::currentItemChanged, this, &Form1::List_ItemClick);
+  connect(List, &QTreeWidget::itemDoubleClicked, this, &Form1::List_DblClick);
+  connect(btn_supprimer, &QPushButton::clicked, this, &Form1::btn_supprimer_Click);
+
   connect(btn_imprimer, &QPushButton::clicked, this, &Form1::btn_imprimer_Click);
-  connect(btn_modifier, &QPushButton::clicked, this, &Form1::List_DblClick);
+  connect(btn_modifier, &QPushButton::clicked, this, [this] {
+    if (List->topLevelItemCount() > 0) List_DblClick();
+  });
   connect(btn_rafraichir, &QPushButton::clicked, this, &Form1::Refresh_ListItems);
 }
 
@@ -330,7 +344,104 @@ void Form1::loadConfiguration() {
   if (logo.isEmpty()) logo = Desktop::current().programFolder() + QStringLiteral("/Images/Logo.bmp");
 }
 
-void Form1::Refresh_ListItems() {}
+void Form1::Refresh_ListItems() {
+  List->setSortingEnabled(false);
+  List->clear();
+  List->setUpdatesEnabled(false);
+  int count = 0;
+  // The limit is read as a whole number and bound; any other text lists nothing.
+  const QString limitText = txt_limite->text().trimmed();
+  bool isNumber = !limitText.isEmpty();
+  for (const QChar c : limitText) isNumber = isNumber && c.isDigit() && c.unicode() < 128;
+  const qint64 limit = isNumber ? std::min<qint64>(limitText.toLongLong(), 1'000'000'000) : -1;
+  if (limit >= 0) {
+    Query rs = cnx.run(QStringLiteral("SELECT * FROM facture ORDER BY id_facture DESC LIMIT ?"),
+                       {static_cast<int>(limit)});
+    while (rs.next()) {
+      ++count;
+      Register::addRow(List, RegisterRow::build(*this, rs));
+    }
+  }
+  List->setUpdatesEnabled(true);
+  StatusBar1->setText(QString::number(count) + QStringLiteral(" élément(s)"));
+}
+
+QString Form1::extract_categorie(int id_categorie) {
+  QString name;
+  Query rs_categorie = cnx.run(QStringLiteral("SELECT categorie FROM categorie WHERE id_categorie = ?"),
+                               {id_categorie});
+  while (rs_categorie.next()) name = rs_categorie.text("categorie");
+  return name;
+}
+
+void Form1::extract_nom(const QString& client) { nom_client = DocumentText::snapshotName(client); }
+
+void Form1::calcul_versement(const QString& id_facture) {
+  total_versements = 0;
+  Query rs_versement = cnx.run(QStringLiteral("SELECT montant FROM versement WHERE id_facture = ?"),
+                               {id_facture.toInt()});
+  while (rs_versement.next()) {
+    // A payment whose amount is not a number is left out of the sum.
+    if (const auto montant = NumberText::parse(rs_versement.text("montant"))) total_versements += *montant;
+  }
+}
+
+void Form1::calcul_total(const QString& contenu, double port, double /*acompte*/) {
+  const DocumentTotals t = DocumentTotals::of(contenu, port);
+  total_ht = t.ht;
+  total_remise = t.remise;
+  total_tva = t.tva;
+  total_ttc = t.ttc;
+}
+
+int Form1::selectedId() const {
+  const QTreeWidgetItem* item = List->currentItem();
+  return item ? RegisterRow::idFromKey(item->data(0, Qt::UserRole).toString()) : 0;
+}
+
+void Form1::List_ItemClick() {
+  if (List->topLevelItemCount() == 0 || !List->currentItem()) return;
+  btn_supprimer->setEnabled(Register::mayDelete(cnx, selectedId()));
+}
+
+void Form1::btn_supprimer_Click() {
+  if (List->topLevelItemCount() == 0) return;
+  const int id = selectedId();
+  if (id <= 0) return;
+  // The rule is checked again here: the register may be older than the database.
+  if (!Register::mayDelete(cnx, id)) {
+    btn_supprimer->setEnabled(false);
+    MsgBox(QStringLiteral("Seule la pièce portant le plus grand numéro de son type peut être supprimée."),
+           MsgStyle::Exclamation, QStringLiteral("Erreur bloquante"));
+    return;
+  }
+  if (MsgBox(QStringLiteral("Voulez-vous vraiment supprimer ?"), MsgStyle::CriticalYesNo,
+             QStringLiteral("Confirmation de suppression")) != MsgResult::Yes) {
+    return;
+  }
+  QString error;
+  if (!Register::deleteDocument(cnx, id, &error)) {
+    reportDatabaseError(error);
+    return;
+  }
+  Refresh_ListItems();
+}
+
+void Form1::List_ColumnClick(int column) {
+  ordre_tri = ordre_tri == 0 ? 1 : 0;
+  List->sortItems(column, ordre_tri == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == List && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      List_DblClick();
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
 
 void Form1::List_DblClick() {}
 

@@ -71,6 +71,10 @@ class Form1 : public QMainWindow {
   // ---- Public methods
   int DoConnection_Mysql();
   void Refresh_ListItems();
+  QString extract_categorie(int id_categorie);
+  void extract_nom(const QString& client);
+  void calcul_versement(const QString& id_facture);
+  void calcul_total(const QString& contenu, double port, double acompte);
   void List_DblClick();
 
   void Form_Load();
@@ -78,6 +82,12 @@ class Form1 : public QMainWindow {
   void Form_Unload(int cancel);
   void Toolbar1_ButtonClick(int index);
   void btn_imprimer_Click();
+  void btn_supprimer_Click();
+  // The selected row changed (mouse or keyboard): the delete button follows the delete rule.
+  void List_ItemClick();
+  void List_ColumnClick(int column);
+  // The id of the selected row's document; 0 when no row is selected.
+  int selectedId() const;
 
   // Copies the columns of a `configuration` row into the cache, all but those named in
   // `skipped`. A NULL column or a rate that is not a number leaves its variable unchanged.
@@ -127,6 +137,7 @@ class Form1 : public QMainWindow {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void createControls();

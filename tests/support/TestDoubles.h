@@ -81,3 +81,6 @@ class WindowTest : public testing::Test {
   ScriptedMessageBoxes boxes;
   FakeDesktop desktop;
 };
+
+// Readable QStrings in test failures.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }

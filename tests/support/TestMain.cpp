@@ -11,7 +11,10 @@
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // Test mode moves the standard folders, and with them the icon themes' search path.
+  const QStringList iconPaths = QIcon::themeSearchPaths();
   QStandardPaths::setTestModeEnabled(true);
+  QIcon::setThemeSearchPaths(iconPaths + QStringList{QStringLiteral("/usr/share/icons")});
   QIcon::setThemeName(QStringLiteral("Tango"));
   loadResources();
   testing::InitGoogleTest(&argc, argv);
