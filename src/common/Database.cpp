@@ -6,6 +6,9 @@
 
 #include "common/DateText.h"
 
+#include <optional>
+#include <unordered_map>
+
 namespace {
 
 QString quoted(const QString& value) {
@@ -31,9 +34,36 @@ QString connectionString(const ConnectionSettings& s) {
          quoted(s.user) + QStringLiteral(";PWD=") + quoted(s.password) + QStringLiteral(";OPTION=18475");
 }
 
+// ---- Prepared statements kept for reuse
+
+class StatementCache {
+ public:
+  // A prepared statement of that text, when one is idle.
+  std::optional<QSqlQuery> take(const QString& sql) {
+    auto it = idle_.find(sql);
+    if (it == idle_.end()) return std::nullopt;
+    QSqlQuery q = std::move(it->second);
+    idle_.erase(it);
+    return q;
+  }
+  void giveBack(const QString& sql, QSqlQuery&& query) {
+    query.finish();
+    if (idle_.size() < kMaxIdle) idle_.emplace(sql, std::move(query));
+  }
+
+ private:
+  static constexpr size_t kMaxIdle = 64;
+  std::unordered_map<QString, QSqlQuery> idle_;
+};
+
 // ---- Query
 
-Query::Query(QSqlQuery&& query) : query_(std::move(query)), record_(query_.record()) {}
+Query::Query(QSqlQuery&& query, std::weak_ptr<StatementCache> cache, QString sql)
+    : query_(std::move(query)), record_(query_.record()), cache_(std::move(cache)), sql_(std::move(sql)) {}
+
+Query::~Query() {
+  if (auto cache = cache_.lock()) cache->giveBack(sql_, std::move(query_));
+}
 
 bool Query::next() { return ok() && query_.isActive() && query_.next(); }
 
@@ -91,6 +121,7 @@ Value Value::null() {
 Database::Database(QString connectionName) : name_(std::move(connectionName)) {}
 
 Database::~Database() {
+  cache_.reset();
   if (QSqlDatabase::contains(name_)) {
     {
       QSqlDatabase db = QSqlDatabase::database(name_, false);
@@ -112,12 +143,16 @@ bool Database::open(const ConnectionSettings& settings, QString* error) {
   QSqlDatabase db = QSqlDatabase::contains(name_) ? QSqlDatabase::database(name_, false)
                                                   : QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name_);
   db.setDatabaseName(connectionString(settings));
-  if (db.open()) return true;
+  if (db.open()) {
+    cache_ = std::make_shared<StatementCache>();
+    return true;
+  }
   if (error) *error = errorText(db.lastError());
   return false;
 }
 
 void Database::close() {
+  cache_.reset();
   if (QSqlDatabase::contains(name_)) QSqlDatabase::database(name_, false).close();
 }
 
@@ -127,12 +162,15 @@ bool Database::isOpen() const {
 
 Query Database::run(const QString& sql, const Values& values) const {
   if (!isOpen()) return Query(QStringLiteral("La connexion à la base n'est pas ouverte."));
-  QSqlQuery q(QSqlDatabase::database(name_, false));
-  q.setForwardOnly(true);
-  if (!q.prepare(sql)) return Query(errorText(q.lastError()));
-  for (const Value& v : values) q.addBindValue(v.variant());
+  std::optional<QSqlQuery> cached = cache_ ? cache_->take(sql) : std::nullopt;
+  QSqlQuery q = cached ? std::move(*cached) : QSqlQuery(QSqlDatabase::database(name_, false));
+  if (!cached) {
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) return Query(errorText(q.lastError()));
+  }
+  for (size_t i = 0; i < values.size(); ++i) q.bindValue(static_cast<int>(i), values[i].variant());
   if (!q.exec()) return Query(errorText(q.lastError()));
-  return Query(std::move(q));
+  return Query(std::move(q), cache_, sql);
 }
 
 int Database::lastInsertId() const {

@@ -6,7 +6,10 @@
 #include <QString>
 #include <QVariant>
 #include <initializer_list>
+#include <memory>
 #include <vector>
+
+class StatementCache;
 
 // The five values of a database connection, as config.ini holds them.
 struct ConnectionSettings {
@@ -27,7 +30,12 @@ class Query {
  public:
   Query() = default;
   explicit Query(QString error) : error_(std::move(error)) {}
-  explicit Query(QSqlQuery&& query);
+  Query(QSqlQuery&& query, std::weak_ptr<StatementCache> cache, QString sql);
+  Query(Query&&) = default;
+  Query& operator=(Query&&) = default;
+  Query(const Query&) = delete;
+  Query& operator=(const Query&) = delete;
+  ~Query();
 
   bool ok() const { return error_.isEmpty(); }
   const QString& error() const { return error_; }
@@ -48,6 +56,9 @@ class Query {
   QSqlQuery query_;
   QSqlRecord record_;
   QString error_;
+  // Where the prepared statement goes back when this result is done with.
+  std::weak_ptr<StatementCache> cache_;
+  QString sql_;
 };
 
 // A value bound to a statement. Texts travel as UTF-8 bytes (the ODBC driver mangles bound
@@ -84,6 +95,7 @@ class Database {
   // Opens the connection; on failure *error holds the driver's words.
   bool open(const ConnectionSettings& settings, QString* error);
   void close();
+  // Statements are prepared once per connection and kept for the next run of the same text.
   bool isOpen() const;
 
   Query run(const QString& sql, const Values& values = {}) const;
@@ -97,6 +109,7 @@ class Database {
 
  private:
   QString name_;
+  std::shared_ptr<StatementCache> cache_;
 };
 
 // Runs work() in one transaction: everything it wrote is kept when it returns true, and

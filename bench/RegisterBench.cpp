@@ -1,0 +1,137 @@
+// Register refresh against a database of 20 000 documents of every kind, compared with the floor
+// for the same work: the same statements run through the database layer alone, without the list.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <algorithm>
+#include <cstdio>
+
+#include "TestDatabase.h"
+#include "TestDoubles.h"
+#include "common/ConfigFile.h"
+#include "common/Database.h"
+#include "platform/Forms.h"
+#include "shell/Form1.h"
+
+namespace {
+
+const char* const kKinds[] = {"Devis", "Bon de commande", "Facture", "Avoir"};
+
+void fill(TestDatabase& db) {
+  Database& cnx = Database::shared();
+  cnx.begin();
+  for (int c = 1; c <= 20; ++c) {
+    cnx.run(QStringLiteral("INSERT INTO categorie (categorie) VALUES (?)"), {QStringLiteral("Catégorie %1").arg(c)});
+  }
+  int numbers[4] = {0, 0, 0, 0};
+  for (int id = 1; id <= 20000; ++id) {
+    const int k = id % 4;
+    const QString contenu = QStringLiteral("REF%1;Désignation %1;%2;%3,500;20;%4|REF2;Autre ligne;1;9,990;5,5;0|")
+                                .arg(id).arg(1 + id % 7).arg(10 + id % 90).arg(id % 3 == 0 ? 10 : 0);
+    cnx.run(QStringLiteral("INSERT INTO facture (id_facture, numero_facture, type_facture, id_client, client, date_creation, "
+                           "date_echeance, contenu, port, acompte, commentaires, id_categorie, transforme, est_imprime) "
+                           "VALUES (?, ?, ?, 1, ?, '2026-06-01', '2026-06-01', ?, '12,50', ?, '', ?, ?, ?)"),
+            {id, ++numbers[k], QString::fromUtf8(kKinds[k]), QStringLiteral("Client %1;1 rue;75001;Paris;;;;;").arg(id),
+             contenu, k == 0 ? QStringLiteral("0") : QStringLiteral("20,00"), k == 1 || k == 2 ? 1 + id % 20 : 0,
+             k == 0 && id % 8 == 0 ? QStringLiteral("Facture") : QString(), id % 5 == 0 ? QStringLiteral("oui") : QString()});
+    if (k == 2) {
+      cnx.run(QStringLiteral("INSERT INTO versement (id_facture, date_versement, mode_paiement, montant) VALUES "
+                             "(?, '2026-06-02', 'Chèque', '50,00'), (?, '2026-06-03', 'Espèces', '12,34')"),
+              {id, id});
+    }
+    if (k == 1 || k == 2) {
+      cnx.run(QStringLiteral("INSERT INTO acompte (id_facture, date_acompte, mode_paiement, montant) VALUES "
+                             "(?, '2026-06-01', 'Chèque', '20,00')"),
+              {id});
+    }
+  }
+  cnx.commit();
+  (void)db;
+}
+
+// The register's statements and column reads, without building the list.
+int floorWork(int limit) {
+  const Database& cnx = Database::shared();
+  int rows = 0;
+  Query rs = cnx.run(QStringLiteral("SELECT * FROM facture ORDER BY id_facture DESC LIMIT ?"), {limit});
+  while (rs.next()) {
+    ++rows;
+    const QString type = rs.text("type_facture");
+    benchmark::DoNotOptimize(rs.text("client"));
+    benchmark::DoNotOptimize(rs.text("contenu"));
+    benchmark::DoNotOptimize(rs.date("date_creation"));
+    benchmark::DoNotOptimize(rs.text("port"));
+    benchmark::DoNotOptimize(rs.text("acompte"));
+    benchmark::DoNotOptimize(rs.text("transforme"));
+    benchmark::DoNotOptimize(rs.text("est_imprime"));
+    Query cat = cnx.run(QStringLiteral("SELECT categorie FROM categorie WHERE id_categorie = ?"),
+                        {rs.integer("id_categorie")});
+    while (cat.next()) benchmark::DoNotOptimize(cat.text("categorie"));
+    if (type != QLatin1String("Devis")) {
+      Query pay = cnx.run(QStringLiteral("SELECT montant FROM versement WHERE id_facture = ?"), {rs.integer("id_facture")});
+      while (pay.next()) benchmark::DoNotOptimize(pay.text("montant"));
+    }
+  }
+  return rows;
+}
+
+void refresh(int limit) {
+  Form1& f = form<Form1>();
+  f.txt_limite->setText(QString::number(limit));
+  f.Refresh_ListItems();
+}
+
+void BM_Refresh_ListItems(benchmark::State& state) {
+  for (auto _ : state) refresh(static_cast<int>(state.range(0)));
+}
+void BM_Floor(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(floorWork(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_Refresh_ListItems)->Arg(200)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor)->Arg(200)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+template <class Work>
+double bestOf(int runs, Work work) {
+  double best = 1e300;
+  for (int i = 0; i < runs; ++i) {
+    QElapsedTimer t;
+    t.start();
+    work();
+    best = std::min(best, t.nsecsElapsed() / 1e6);
+  }
+  return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QStandardPaths::setTestModeEnabled(true);
+  FakeDesktop desktop;
+  Desktop::install(&desktop);
+  TestDatabase& db = TestDatabase::fresh();
+  db.openShared();
+  std::printf("filling a database with 20 000 documents...\n");
+  fill(db);
+  QString error;
+  ConfigFile::write(ConfigFile::path(), db.settings(), &error);
+  form<Form1>();
+
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+
+  for (int limit : {200, 5000}) {
+    const int runs = limit == 200 ? 20 : 5;
+    const double register_ms = bestOf(runs, [&] { refresh(limit); });
+    const double floor_ms = bestOf(runs, [&] { floorWork(limit); });
+    std::printf("limit %5d: refresh %8.2f ms, floor %8.2f ms, ratio %.2f\n", limit, register_ms, floor_ms,
+                register_ms / floor_ms);
+  }
+  Forms::unloadAll();
+  TestDatabase::release();
+  return 0;
+}
