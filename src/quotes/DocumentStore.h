@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <vector>
+
+class Database;
+
+// Writing quotes and orders: the save of an editor's document and the transformation of a
+// stored quote or order into the next kind. Each runs in one transaction: a refused statement
+// leaves the database as it was.
+namespace DocumentStore {
+
+struct Deposit {
+  QDate date;
+  QString mode;
+  QString montant;  // as listed, "###0.00"
+};
+
+struct Draft {
+  QString typeFacture;             // "Devis" or "Bon de commande"
+  int idPiece = 0;                 // the stored document's id; 0 for a new document
+  QDate date;                      // the document's date (a new document's creation date)
+  int idClient = 0;
+  QString contenu;
+  QString port;
+  QString acompte = QStringLiteral("0");
+  QString commentaires;            // already encoded
+  std::optional<QString> categorie;  // orders: the category's name
+  std::vector<Deposit> deposits;   // orders: the deposit window's rows
+};
+
+// Stores the draft: a new document takes the next number of its kind; a stored one is updated
+// in place and, for an order, its deposits are replaced by the draft's. Returns the document's
+// id, or 0 with the reason in *error.
+int save(Database& db, const Draft& draft, QString* error);
+
+// Makes a document of `targetType` ("Bon de commande" or "Facture") from the stored document
+// `idSource`: its lines, client snapshot, carriage and deposit total, its comments followed by
+// a note naming the source, dated `today`; the source is marked transformed and an order's
+// deposits are carried to the invoice. A source already transformed is refused. Returns the
+// new document's id, or 0 with the reason in *error.
+int transform(Database& db, int idSource, const QString& targetType, const QDate& today, QString* error);
+
+}  // namespace DocumentStore
