@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include "clients/FormClients.h"
 #include "common/Colours.h"
 #include "common/ConfigFile.h"
 #include "common/DocumentText.h"
@@ -500,6 +501,11 @@ void Form1::Form_Unload(int /*cancel*/) {
 
 void Form1::Toolbar1_ButtonClick(int index) {
   switch (index) {
+    case 10:
+      // The client file fills itself when first loaded and resets itself when it closes.
+      form<FormClients>().show();
+      setEnabled(false);
+      break;
     case 13: {
       // Only an existing executable file is started, directly, never through a shell.
       const QFileInfo program(calculatrice);
