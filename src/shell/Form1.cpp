@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include "clients/FormRef.h"
 #include "common/Colours.h"
 #include "common/ConfigFile.h"
 #include "common/NumberText.h"
@@ -389,6 +390,14 @@ void Form1::Form_Unload(int /*cancel*/) {
 
 void Form1::Toolbar1_ButtonClick(int index) {
   switch (index) {
+    case 11: {
+      FormRef& references = form<FormRef>();
+      references.appelant = QString();
+      references.show();
+      references.RefreshConfig();
+      setEnabled(false);
+      break;
+    }
     case 13: {
       // Only an existing executable file is started, directly, never through a shell.
       const QFileInfo program(calculatrice);
