@@ -92,9 +92,10 @@ CREATE TABLE pays (
   pays VARCHAR(64) NOT NULL DEFAULT '' PRIMARY KEY
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- Codes and rubrique names compare exactly: letter case and trailing blanks count.
 CREATE TABLE reference (
-  id_ref VARCHAR(255) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin NOT NULL DEFAULT '',
-  rubrique VARCHAR(255) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin NOT NULL DEFAULT '',
+  id_ref VARCHAR(255) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin NOT NULL DEFAULT '',
+  rubrique VARCHAR(255) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin NOT NULL DEFAULT '',
   designation TEXT NOT NULL DEFAULT '',
   puht VARCHAR(64) NOT NULL DEFAULT '',
   tva VARCHAR(64) NOT NULL DEFAULT '',

@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include "clients/FormClients.h"
+#include "clients/FormRef.h"
 #include "common/Colours.h"
 #include "common/ConfigFile.h"
 #include "common/DocumentText.h"
@@ -506,6 +507,14 @@ void Form1::Toolbar1_ButtonClick(int index) {
       form<FormClients>().show();
       setEnabled(false);
       break;
+    case 11: {
+      FormRef& references = form<FormRef>();
+      references.appelant = QString();
+      references.show();
+      references.RefreshConfig();
+      setEnabled(false);
+      break;
+    }
     case 13: {
       // Only an existing executable file is started, directly, never through a shell.
       const QFileInfo program(calculatrice);

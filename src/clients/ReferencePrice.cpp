@@ -1,0 +1,26 @@
+#include "clients/ReferencePrice.h"
+
+#include "common/NumberText.h"
+
+namespace ReferencePrice {
+
+std::optional<double> excludingVat(double priceIncludingVat, const QString& rateText) {
+  const std::optional<double> rate = NumberText::parse(rateText);
+  if (!rate || *rate <= -100) return std::nullopt;
+  return priceIncludingVat / (*rate / 100 + 1);
+}
+
+QString stored(double price) {
+  return NumberText::fixed(price, 3);
+}
+
+double varied(double price, double percent, bool increase) {
+  const double change = price * percent / 100;
+  return NumberText::rounded(increase ? price + change : price - change, 2);
+}
+
+QString variedText(double price, double percent, bool increase) {
+  return NumberText::shortest(varied(price, percent, increase));
+}
+
+}  // namespace ReferencePrice
