@@ -72,15 +72,15 @@ PaymentWindow::PaymentWindow(const PaymentWindowKind& kind)
   DTPicker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
   DTPicker->setCalendarPopup(true);
   place(DTPicker, 780, 3060, 1500, 315);
-  place(label(QStringLiteral("Mode de paiement:")), 2400, 3090, 1500, 255);
+  place(label(QStringLiteral("Mode de paiement:")), 2400, 3090, 1590, 255);
   mode_paiement = new QComboBox;
-  place(mode_paiement, 3900, 3060, 1860, 315);
+  place(mode_paiement, 4020, 3060, 1740, 315);
   btn_ajouter_modepaiement = new QPushButton(QStringLiteral("+ / -"));
   place(btn_ajouter_modepaiement, 5820, 3060, 480, 315);
-  place(label(QString::fromUtf8(kind.amountCaption)), 240, 3690, 2220, 255);
+  place(label(QString::fromUtf8(kind.amountCaption)), 240, 3690, 2280, 255);
   txt_montant_ttc = new QLineEdit;
   txt_montant_ttc->setAlignment(Qt::AlignRight);
-  place(txt_montant_ttc, 2460, 3660, 1260, 315);
+  place(txt_montant_ttc, 2550, 3660, 1170, 315);
   lbl_devise2 = label(QString());
   place(lbl_devise2, 3780, 3690, 660, 255);
   btn_ajouter = new QPushButton(QStringLiteral("&Ajouter"));
@@ -92,18 +92,21 @@ PaymentWindow::PaymentWindow(const PaymentWindowKind& kind)
   connect(btn_ajouter, &QPushButton::clicked, this, &PaymentWindow::btn_ajouter_Click);
   connect(txt_montant_ttc, &QLineEdit::returnPressed, this, &PaymentWindow::btn_ajouter_Click);
   connect(btn_supprimer, &QPushButton::clicked, this, &PaymentWindow::btn_supprimer_Click);
-  connect(btn_ajouter_modepaiement, &QPushButton::clicked, this, &PaymentWindow::btn_ajouter_modepaiement_Click);
+  connect(btn_ajouter_modepaiement, &QPushButton::clicked, this,
+          &PaymentWindow::btn_ajouter_modepaiement_Click);
   connect(btn_fermer, &QPushButton::clicked, this, &PaymentWindow::btn_fermer_Click);
 }
 
 void PaymentWindow::Form_Load() {
   centreOnScreen();
-  QStringList titles{QStringLiteral("Date"), QStringLiteral("Mode de paiement"), QStringLiteral("Montant TTC")};
+  QStringList titles{QStringLiteral("Date"), QStringLiteral("Mode de paiement"),
+                     QStringLiteral("Montant TTC")};
   if (kind_.table.provenance) titles << QStringLiteral("Provenance");
   List->setColumnCount(static_cast<int>(titles.size()));
   List->setHeaderLabels(titles);
   List->headerItem()->setTextAlignment(kAmountColumn, Qt::AlignRight | Qt::AlignVCenter);
-  for (int i = 0; i < List->columnCount(); ++i) List->setColumnWidth(i, Twips::toPixels(kind_.columnWidths[i]));
+  for (int i = 0; i < List->columnCount(); ++i)
+    List->setColumnWidth(i, Twips::toPixels(kind_.columnWidths[i]));
   ClearList();
 }
 
@@ -134,7 +137,8 @@ void PaymentWindow::RefreshList() {
   }
   lbl_titre->setText(QString::fromUtf8(kind_.storedTitle));
   QString error;
-  const std::vector<PaymentRow> rows = PaymentRows::read(form<Form1>().cnx, kind_.table, id_piece.toInt(), &error);
+  const std::vector<PaymentRow> rows =
+      PaymentRows::read(form<Form1>().cnx, kind_.table, id_piece.toInt(), &error);
   for (const PaymentRow& row : rows) {
     auto* item = new QTreeWidgetItem(List);
     item->setText(0, DateText::display(row.date));
@@ -154,7 +158,9 @@ QStringList PaymentWindow::amounts() const {
   return cells;
 }
 
-void PaymentWindow::showTotal() { lbl_total->setText(NumberText::shortest(PaymentRows::total(amounts()))); }
+void PaymentWindow::showTotal() {
+  lbl_total->setText(NumberText::shortest(PaymentRows::total(amounts())));
+}
 
 void PaymentWindow::btn_ajouter_Click() {
   const std::optional<QString> amount = PaymentRows::typedAmount(txt_montant_ttc->text());
@@ -198,8 +204,9 @@ void PaymentWindow::setEditor(const QString& kind, EditorReturn editorReturn) {
 
 void PaymentWindow::btn_fermer_Click() {
   const QString total = NumberText::fixed(PaymentRows::total(amounts()), 2);
-  const QString editor =
-      kind_.invoicesOnly || type_piece == QLatin1String("Facture") ? QStringLiteral("Facture") : QStringLiteral("Bon de commande");
+  const QString editor = kind_.invoicesOnly || type_piece == QLatin1String("Facture")
+                             ? QStringLiteral("Facture")
+                             : QStringLiteral("Bon de commande");
   const auto it = editors_.find(editor);
   if (it != editors_.end() && it->second.writeTotal) it->second.writeTotal(total);
   hide();

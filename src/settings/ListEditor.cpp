@@ -13,33 +13,33 @@
 #include "shell/Form1.h"
 
 ListEditor::ListEditor(const ListEditorKind& kind)
-    : ChildWindow(QString::fromUtf8(kind.caption), 6600, 3960), kind_(kind) {
+    : ChildWindow(QString::fromUtf8(kind.caption), 7680, 3960), kind_(kind) {
   setFont(QFont(QStringLiteral("Liberation Sans"), 9));
 
   Label1 = new QLabel(QString::fromUtf8(kind.listLabel));
-  place(Label1, 120, 120, 3240, 255);
+  place(Label1, 120, 120, 3600, 255);
   ListModePaiement = new QListWidget;
   ListModePaiement->setSelectionMode(QAbstractItemView::SingleSelection);
-  place(ListModePaiement, 120, 420, 3240, 2580);
+  place(ListModePaiement, 120, 420, 3600, 2580);
   btn_supprimer = new QPushButton(QString::fromUtf8(kind.deleteCaption));
-  place(btn_supprimer, 120, 3060, 3240, 375);
+  place(btn_supprimer, 120, 3060, 3600, 375);
 
   Label3 = new QLabel(QString::fromUtf8(kind.addLabel));
-  place(Label3, 3540, 120, 2940, 255);
+  place(Label3, 3960, 120, 3600, 255);
   txt_ajouter = new QLineEdit;
-  place(txt_ajouter, 3540, 420, 2940, 315);
+  place(txt_ajouter, 3960, 420, 3600, 315);
   btn_ajouter = new QPushButton(QStringLiteral("&Ajouter"));
-  place(btn_ajouter, 5040, 810, 1440, 375);
+  place(btn_ajouter, 6120, 810, 1440, 375);
 
   Label2 = new QLabel(QString::fromUtf8(kind.renameLabel));
-  place(Label2, 3540, 1500, 2940, 255);
+  place(Label2, 3960, 1500, 3600, 255);
   txt_modifier = new QLineEdit;
-  place(txt_modifier, 3540, 1800, 2940, 315);
+  place(txt_modifier, 3960, 1800, 3600, 315);
   btn_modifier = new QPushButton(QStringLiteral("&Modifier"));
-  place(btn_modifier, 5040, 2190, 1440, 375);
+  place(btn_modifier, 6120, 2190, 1440, 375);
 
   btn_fermer = new QPushButton(QStringLiteral("&Fermer"));
-  place(btn_fermer, 5040, 3480, 1440, 375);
+  place(btn_fermer, 6120, 3480, 1440, 375);
 
   connect(btn_ajouter, &QPushButton::clicked, this, &ListEditor::btn_ajouter_Click);
   connect(btn_modifier, &QPushButton::clicked, this, &ListEditor::btn_modifier_Click);
@@ -105,8 +105,8 @@ void ListEditor::btn_modifier_Click() {
 }
 
 void ListEditor::btn_supprimer_Click() {
-  if (MsgBox(QString::fromUtf8(kind_.deleteQuestion), MsgStyle::InformationYesNo, QStringLiteral("Confirmation")) !=
-      MsgResult::Yes) {
+  if (MsgBox(QString::fromUtf8(kind_.deleteQuestion), MsgStyle::InformationYesNo,
+             QStringLiteral("Confirmation")) != MsgResult::Yes) {
     return;
   }
   QString error;

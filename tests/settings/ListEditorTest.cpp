@@ -34,7 +34,8 @@ QStringList comboItems(const QComboBox* combo) {
 
 // Types a text that may hold accents (QTest::keyClicks cannot).
 void typeText(QWidget* w, const QString& text) {
-  for (const QChar c : text) QTest::sendKeyEvent(QTest::KeyAction::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  for (const QChar c : text)
+    QTest::sendKeyEvent(QTest::KeyAction::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 class ListEditorTest : public AppTest {
@@ -58,7 +59,9 @@ class ListEditorTest : public AppTest {
     while (q.next()) names << q.text("name");
     return names;
   }
-  QStringList storedModes() { return stored("SELECT mode_paiement AS name FROM mode_paiement ORDER BY mode_paiement"); }
+  QStringList storedModes() {
+    return stored("SELECT mode_paiement AS name FROM mode_paiement ORDER BY mode_paiement");
+  }
   void select(ListEditor& w, const QString& name) {
     const auto found = w.ListModePaiement->findItems(name, Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1) << name.toStdString();
@@ -76,7 +79,8 @@ class ListEditorTest : public AppTest {
 }  // namespace
 
 TEST_F(ListEditorTest, MenuEntriesOpenEachTwinRefreshedAndClosingReturnsToTheMainWindow) {
-  db->exec(QStringLiteral("INSERT INTO categorie (categorie) VALUES ('Travaux'), ('Entretien'), ('Dépannage')"));
+  db->exec(
+      QStringLiteral("INSERT INTO categorie (categorie) VALUES ('Travaux'), ('Entretien'), ('Dépannage')"));
   struct Case {
     QAction* entry;
     ListEditor* window;
@@ -86,13 +90,17 @@ TEST_F(ListEditorTest, MenuEntriesOpenEachTwinRefreshedAndClosingReturnsToTheMai
   };
   // Created before the menus so that the windows exist to be looked at.
   const Case cases[] = {
-      {main->menuModePaiement, &form<FormConfigModePaiement>(), "Configuration des modes de paiement",
+      {main->menuModePaiement,
+       &form<FormConfigModePaiement>(),
+       "Configuration des modes de paiement",
        {"Vos modes de paiement actuels:", "Ajouter un nouveau mode de paiement :",
         "Modifier le mode de paiement séléctionné:", "&Supprimer le mode de paiement séléctionné"},
        {"Carte bancaire", "Chèque", "Espèces", "Virement"}},
-      {main->menuCategorie, &form<FormConfigCategorie>(), "Configuration des catégories des Factures/Devis",
-       {"Vos catégories actuelles :", "Ajouter une nouvelle catégorie :", "Modifier la catégorie sélectionnée :",
-        "&Supprimer la catégorie sélectionnée"},
+      {main->menuCategorie,
+       &form<FormConfigCategorie>(),
+       "Configuration des catégories des Factures/Devis",
+       {"Vos catégories actuelles :", "Ajouter une nouvelle catégorie :",
+        "Modifier la catégorie sélectionnée :", "&Supprimer la catégorie sélectionnée"},
        {"Dépannage", "Entretien", "Travaux"}},
   };
   for (const Case& c : cases) {
@@ -104,7 +112,8 @@ TEST_F(ListEditorTest, MenuEntriesOpenEachTwinRefreshedAndClosingReturnsToTheMai
     EXPECT_FALSE(main->isEnabled());
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.caption));
-    EXPECT_EQ((QStringList{w.Label1->text(), w.Label3->text(), w.Label2->text(), w.btn_supprimer->text()}), c.labels);
+    EXPECT_EQ((QStringList{w.Label1->text(), w.Label3->text(), w.Label2->text(), w.btn_supprimer->text()}),
+              c.labels);
     EXPECT_EQ(w.btn_ajouter->text(), QStringLiteral("&Ajouter"));
     EXPECT_EQ(w.btn_modifier->text(), QStringLiteral("&Modifier"));
     EXPECT_EQ(w.btn_fermer->text(), QStringLiteral("&Fermer"));
@@ -139,16 +148,18 @@ TEST_F(ListEditorTest, AddsNamesAsTypedAndRefusesAnEmptyBox) {
   EXPECT_EQ(storedModes().size(), 4);
 
   // Blanks, an apostrophe and accents are stored exactly as typed; Enter adds like the button.
-  for (const QString& name : {QStringLiteral("   "), QStringLiteral("Chèque d'entreprise"), QStringLiteral("Traite ")}) {
+  for (const QString& name :
+       {QStringLiteral("   "), QStringLiteral("Chèque d'entreprise"), QStringLiteral("Traite ")}) {
     typeText(w.txt_ajouter, name);
     QTest::keyClick(w.txt_ajouter, Qt::Key_Return);
     expectEmptyAndUnselected(w);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM mode_paiement WHERE BINARY mode_paiement = ?"), {name}),
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM mode_paiement WHERE BINARY mode_paiement = ?"),
+                         {name}),
               QStringLiteral("1"))
         << name.toStdString();
   }
-  EXPECT_EQ(entries(w), (QStringList{"   ", "Carte bancaire", "Chèque", "Chèque d'entreprise", "Espèces", "Traite ",
-                                     "Virement"}));
+  EXPECT_EQ(entries(w), (QStringList{"   ", "Carte bancaire", "Chèque", "Chèque d'entreprise", "Espèces",
+                                     "Traite ", "Virement"}));
 
   // Escape in the add box closes without adding.
   w.txt_ajouter->setText(QStringLiteral("Bitcoin"));
@@ -174,7 +185,8 @@ TEST_F(ListEditorTest, RenamesTheSelectedNameExactly) {
   w.txt_modifier->setText(QStringLiteral("Chèque bancaire"));
   QTest::keyClick(w.txt_modifier, Qt::Key_Return);
   // Only the exact name changes, not the names the collation would call equal.
-  EXPECT_EQ(entries(w), (QStringList{"Carte bancaire", "Cheque", "CHÈQUE", "Chèque bancaire", "Espèces", "Virement"}));
+  EXPECT_EQ(entries(w),
+            (QStringList{"Carte bancaire", "Cheque", "CHÈQUE", "Chèque bancaire", "Espèces", "Virement"}));
   expectEmptyAndUnselected(w);
 
   // An empty rename box is refused.
@@ -195,8 +207,8 @@ TEST_F(ListEditorTest, RenamesTheSelectedNameExactly) {
   w.RefreshConfig();
   w.txt_modifier->setText(QStringLiteral("Nommé"));
   w.btn_modifier_Click();
-  EXPECT_EQ(storedModes(), (QStringList{" ", "Carte bancaire", "Cheque", "CHÈQUE", "Chèque bancaire", "Espèces",
-                                        "Nommé", "Virement"}));
+  EXPECT_EQ(storedModes(), (QStringList{" ", "Carte bancaire", "Cheque", "CHÈQUE", "Chèque bancaire",
+                                        "Espèces", "Nommé", "Virement"}));
   expectEmptyAndUnselected(w);
 
   // A rename the database refuses is reported and the window stays as it was.
@@ -218,8 +230,9 @@ TEST_F(ListEditorTest, DeletesAfterTheQuestionOfEachTwin) {
     const char* victim;
     int emptyNames;  // rows whose name is the empty text
   };
-  Case cases[] = {{&modesFromMenu(), "Confirmez-vous la suppression de ce mode de paiement ?", "Espèces", 0},
-                  {&categoriesFromMenu(), "Confirmez-vous la suppression de cette catégorie ?", "Travaux", 1}};
+  Case cases[] = {
+      {&modesFromMenu(), "Confirmez-vous la suppression de ce mode de paiement ?", "Espèces", 0},
+      {&categoriesFromMenu(), "Confirmez-vous la suppression de cette catégorie ?", "Travaux", 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.question);
     ListEditor& w = *c.window;
@@ -254,15 +267,19 @@ TEST_F(ListEditorTest, DeletesAfterTheQuestionOfEachTwin) {
 }
 
 TEST_F(ListEditorTest, DocumentsFollowACategoryButKeepTheirPaymentModeText) {
-  db->exec(QStringLiteral("INSERT INTO categorie (id_categorie, categorie) VALUES (3, 'Travaux'), (4, 'Entretien')"));
-  db->exec(QStringLiteral("INSERT INTO facture (id_facture, numero_facture, type_facture, id_client, client, "
-                          "date_creation, date_echeance, contenu, port, acompte, id_categorie) VALUES "
-                          "(1, 1, 'Facture', 1, 'Client;;;;;;;;', '2026-12-01', '2026-12-01', 'R;D;1;10,000;20;0|', "
-                          "'0', '5,00', 3)"));
-  db->exec(QStringLiteral("INSERT INTO acompte (id_facture, date_acompte, mode_paiement, montant) "
-                          "VALUES (1, '2026-12-01', 'Chèque', '5,00')"));
-  db->exec(QStringLiteral("INSERT INTO versement (id_facture, date_versement, mode_paiement, montant) "
-                          "VALUES (1, '2026-12-02', 'Chèque', '7,00')"));
+  db->exec(QStringLiteral(
+      "INSERT INTO categorie (id_categorie, categorie) VALUES (3, 'Travaux'), (4, 'Entretien')"));
+  db->exec(QStringLiteral(
+      "INSERT INTO facture (id_facture, numero_facture, type_facture, id_client, client, "
+      "date_creation, date_echeance, contenu, port, acompte, id_categorie) VALUES "
+      "(1, 1, 'Facture', 1, 'Client;;;;;;;;', '2026-12-01', '2026-12-01', 'R;D;1;10,000;20;0|', "
+      "'0', '5,00', 3)"));
+  db->exec(
+      QStringLiteral("INSERT INTO acompte (id_facture, date_acompte, mode_paiement, montant) "
+                     "VALUES (1, '2026-12-01', 'Chèque', '5,00')"));
+  db->exec(
+      QStringLiteral("INSERT INTO versement (id_facture, date_versement, mode_paiement, montant) "
+                     "VALUES (1, '2026-12-02', 'Chèque', '7,00')"));
   auto registerCategory = [this] {
     main->Refresh_ListItems();
     return main->List->topLevelItem(0)->text(2);
@@ -281,7 +298,8 @@ TEST_F(ListEditorTest, DocumentsFollowACategoryButKeepTheirPaymentModeText) {
   categories.btn_supprimer_Click();
   EXPECT_EQ(main->extract_categorie(3), QString());
   EXPECT_EQ(registerCategory(), QString());
-  EXPECT_EQ(db->scalar(QStringLiteral("SELECT id_categorie FROM facture WHERE id_facture = 1")), QStringLiteral("3"));
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT id_categorie FROM facture WHERE id_facture = 1")),
+            QStringLiteral("3"));
   categories.btn_fermer_Click();
 
   FormConfigModePaiement& modes = modesFromMenu();
@@ -324,7 +342,8 @@ TEST_F(ListEditorTest, PaymentModesReturnToTheDepositOrPaymentWindowThatOpenedTh
     EXPECT_TRUE(opener.isEnabled());
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), &opener);
-    EXPECT_TRUE(comboItems(opener.mode_paiement).contains(QStringLiteral("Mode ") + QString::fromUtf8(c.appelant)));
+    EXPECT_TRUE(
+        comboItems(opener.mode_paiement).contains(QStringLiteral("Mode ") + QString::fromUtf8(c.appelant)));
     EXPECT_EQ(opener.mode_paiement->currentIndex(), -1);  // the user chooses again
     EXPECT_FALSE(main->isEnabled());
     opener.hide();
