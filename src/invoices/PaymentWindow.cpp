@@ -140,16 +140,21 @@ void PaymentWindow::RefreshList() {
   const std::vector<PaymentRow> rows =
       PaymentRows::read(form<Form1>().cnx, kind_.table, id_piece.toInt(), &error);
   for (const PaymentRow& row : rows) {
-    auto* item = new QTreeWidgetItem(List);
-    item->setText(0, DateText::display(row.date));
-    item->setText(1, row.mode);
-    item->setText(kAmountColumn, PaymentRows::amountCell(row.amount));
-    item->setTextAlignment(kAmountColumn, Qt::AlignRight | Qt::AlignVCenter);
-    if (kind_.table.provenance) item->setText(3, row.provenance);
+    appendRow(DateText::display(row.date), row.mode, PaymentRows::amountCell(row.amount), row.provenance);
   }
   showTotal();
   // A list that silently missed stored rows would have them deleted by the editor's save.
   if (!error.isEmpty()) reportDatabaseError(error);
+}
+
+void PaymentWindow::appendRow(const QString& date, const QString& mode, const QString& amount,
+                              const QString& provenance) {
+  auto* item = new QTreeWidgetItem(List);
+  item->setText(0, date);
+  item->setText(1, mode);
+  item->setText(kAmountColumn, amount);
+  item->setTextAlignment(kAmountColumn, Qt::AlignRight | Qt::AlignVCenter);
+  if (kind_.table.provenance) item->setText(3, provenance);
 }
 
 QStringList PaymentWindow::amounts() const {
@@ -173,11 +178,7 @@ void PaymentWindow::btn_ajouter_Click() {
   if (mode.isEmpty()) return refuse(kind_.noModeMessage);
   if (date.isEmpty()) return refuse(kind_.noDateMessage);
 
-  auto* item = new QTreeWidgetItem(List);
-  item->setText(0, date);
-  item->setText(1, mode);
-  item->setText(kAmountColumn, *amount);
-  item->setTextAlignment(kAmountColumn, Qt::AlignRight | Qt::AlignVCenter);
+  appendRow(date, mode, *amount, QString());
   showTotal();
   txt_montant_ttc->setText(QStringLiteral("0,00"));
 }

@@ -90,6 +90,8 @@ class PaymentWindow : public ChildWindow {
   void closeRequested() override { btn_fermer_Click(); }
 
  private:
+  // Appends a row at the end of the list; a deposit added here has an empty provenance.
+  void appendRow(const QString& date, const QString& mode, const QString& amount, const QString& provenance);
   void showTotal();
 
   const PaymentWindowKind& kind_;
