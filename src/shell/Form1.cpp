@@ -27,6 +27,8 @@
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
 #include "platform/Twips.h"
+#include "settings/FormConfigCategorie.h"
+#include "settings/FormConfigModePaiement.h"
 #include "settings/FormConnexion.h"
 #include "settings/FormVersion.h"
 #include "shell/MainLayout.h"
@@ -197,8 +199,10 @@ void Form1::createMenus() {
   entry(configuration, menuDiversLibelles, "menuDiversLibelles", "&Divers Libellés", nothingYet);
   entry(configuration, menuDevises, "menuDevises", "&Devises et taux de conversion", nothingYet);
   entry(configuration, menuTVA, "menuTVA", "&Taux TVA", nothingYet);
-  entry(configuration, menuModePaiement, "menuModePaiement", "&Mode de paiement", nothingYet);
-  entry(configuration, menuCategorie, "menuCategorie", "&Catégories des factures", nothingYet);
+  entry(configuration, menuModePaiement, "menuModePaiement", "&Mode de paiement",
+        [this] { openFromMenu<FormConfigModePaiement>(&FormConfigModePaiement::RefreshConfig); });
+  entry(configuration, menuCategorie, "menuCategorie", "&Catégories des factures",
+        [this] { openFromMenu<FormConfigCategorie>(&FormConfigCategorie::RefreshConfig); });
   entry(configuration, menuConfigFormule, "menuConfigFormule", "&Formule de politesse", nothingYet);
   entry(configuration, menuCalculatrice, "menuCalculatrice", "&Calculatrice", nothingYet);
   entry(configuration, menuConnexion, "menuConnexion", "&Connexion à la base de donnée",
