@@ -190,7 +190,8 @@ void DocumentEditor::createControls() {
   totalsRow(boldLabel(QStringLiteral("MT TVA")), &mt_tva, 6960);
   lbl_port = boldLabel(QStringLiteral("PORT"));
   place(lbl_port, kTotalsCaptionLeft, 7250, kTotalsCaptionWidth, 240);
-  port = new QLineEdit;
+  // Designed holding "0", so that the first clear empties it and its check puts "0" back.
+  port = new QLineEdit(QStringLiteral("0"));
   port->setAlignment(Qt::AlignRight);
   place(port, kTotalsFigureLeft, 7230, kTotalsFigureWidth, 285);
   totalsRow(boldLabel(QStringLiteral("TOTAUX")), &totaux, 7560);
@@ -229,7 +230,7 @@ void DocumentEditor::createControls() {
 
 QLineEdit* DocumentEditor::addDepositBox(QPushButton** button) {
   place(boldLabel(QStringLiteral("ACOMPTE")), kTotalsCaptionLeft, kDepositRowTop + 20, kTotalsCaptionWidth, 240);
-  depositBox_ = new QLineEdit;
+  depositBox_ = new QLineEdit(QStringLiteral("0"));
   depositBox_->setAlignment(Qt::AlignRight);
   // Written by the deposit window only.
   depositBox_->setReadOnly(true);
