@@ -42,8 +42,9 @@ struct GridColumn {
 };
 
 constexpr GridColumn kGridColumns[LineEntry::kColumns] = {
-    {"REFERENCE", 1100, Qt::AlignLeft},  {"DESIGNATION", 2600, Qt::AlignLeft}, {"Qté", 450, Qt::AlignHCenter},
-    {"P.U HT", 900, Qt::AlignRight},     {"MONTANT H.T", 1300, Qt::AlignRight}, {"R(%)", 600, Qt::AlignHCenter},
+    {"REFERENCE", 1100, Qt::AlignLeft},    {"DESIGNATION", 2600, Qt::AlignLeft},
+    {"Qté", 450, Qt::AlignHCenter},        {"P.U HT", 900, Qt::AlignRight},
+    {"MONTANT H.T", 1300, Qt::AlignRight}, {"R(%)", 600, Qt::AlignHCenter},
     {"TVA", 600, Qt::AlignHCenter}};
 
 // The totals box: a caption column, a figure column and a currency column.
@@ -222,14 +223,15 @@ void DocumentEditor::createControls() {
   watchAmountBox(port, true);
 
   for (QWidget* w : std::initializer_list<QWidget*>{reference, designation, qte, puht, r, client, ListDevis,
-                                                     commentaires, port, btn_nouveauclient, btn_ajouter,
-                                                     btn_supprimer, btn_references, btn_enregistrer}) {
+                                                    commentaires, port, btn_nouveauclient, btn_ajouter,
+                                                    btn_supprimer, btn_references, btn_enregistrer}) {
     cancelOnEscape(w);
   }
 }
 
 QLineEdit* DocumentEditor::addDepositBox(QPushButton** button) {
-  place(boldLabel(QStringLiteral("ACOMPTE")), kTotalsCaptionLeft, kDepositRowTop + 20, kTotalsCaptionWidth, 240);
+  place(boldLabel(QStringLiteral("ACOMPTE")), kTotalsCaptionLeft, kDepositRowTop + 20, kTotalsCaptionWidth,
+        240);
   depositBox_ = new QLineEdit(QStringLiteral("0"));
   depositBox_->setAlignment(Qt::AlignRight);
   // Written by the deposit window only.
@@ -257,8 +259,8 @@ void DocumentEditor::cancelOnEscape(QWidget* control) {
 }
 
 void DocumentEditor::finishControls() {
-  std::vector<QWidget*> chain = {reference, designation, qte, puht, r, tva, btn_ajouter, btn_supprimer,
-                                 commentaires, port};
+  std::vector<QWidget*> chain = {reference, designation, qte,           puht,         r,
+                                 tva,       btn_ajouter, btn_supprimer, commentaires, port};
   if (depositBox_) chain.push_back(depositBox_);
   for (QWidget* w : {static_cast<QWidget*>(btn_annuler), static_cast<QWidget*>(btn_enregistrer),
                      static_cast<QWidget*>(btn_references)}) {
@@ -310,9 +312,13 @@ void DocumentEditor::RefreshTVA(const QString& taux) {
   tva->setCurrentIndex(selected);
 }
 
-void DocumentEditor::RefreshClient() { refillClients(OnError::Stop); }
+void DocumentEditor::RefreshClient() {
+  refillClients(OnError::Stop);
+}
 
-bool DocumentEditor::refillLists(OnError policy) { return refillClients(policy); }
+bool DocumentEditor::refillLists(OnError policy) {
+  return refillClients(policy);
+}
 
 bool DocumentEditor::refillClients(OnError policy) {
   bool ok = true;
@@ -329,9 +335,9 @@ bool DocumentEditor::refillClients(OnError policy) {
       const QString nom = q.text("nom");
       const QString societe = q.text("societe");
       if (nom.isEmpty() && societe.isEmpty()) continue;
-      const QString text = nom.isEmpty() ? QStringLiteral("(S)-") + societe
-                                         : QStringLiteral("(P)-") + q.text("civilite") + u',' + nom + u',' +
-                                               q.text("prenom");
+      const QString text =
+          nom.isEmpty() ? QStringLiteral("(S)-") + societe
+                        : QStringLiteral("(P)-") + q.text("civilite") + u',' + nom + u',' + q.text("prenom");
       const int id = q.integer("id_client");
       client->addItem(text, QStringLiteral("#") + QString::number(id));
       if (reselect && id == storedClient) client->setCurrentIndex(client->count() - 1);
@@ -349,7 +355,8 @@ bool DocumentEditor::refillCategories(OnError policy, int idCategorie) {
   int selected = -1;
   while (q.next()) {
     categoryList_->addItem(q.text("categorie"));
-    if (mode_modification == 1 && q.integer("id_categorie") == idCategorie) selected = categoryList_->count() - 1;
+    if (mode_modification == 1 && q.integer("id_categorie") == idCategorie)
+      selected = categoryList_->count() - 1;
   }
   // No category is chosen until the user picks one (or the stored one is found).
   categoryList_->setCurrentIndex(selected);
@@ -372,31 +379,37 @@ void DocumentEditor::RefreshTotalClient() {
   double sum = 0;
   // Carries on: invoices that cannot be read count for nothing.
   Query q = form<Form1>().cnx.run(
-      QStringLiteral("SELECT contenu, port, acompte FROM facture WHERE id_client = ? AND type_facture = 'Facture' "
-                     "ORDER BY id_facture DESC"),
+      QStringLiteral(
+          "SELECT contenu, port, acompte FROM facture WHERE id_client = ? AND type_facture = 'Facture' "
+          "ORDER BY id_facture DESC"),
       {idClient});
   while (q.next()) {
     sum += calcul_total(q.text("contenu"), NumberText::valueOr0(q.text("port")),
                         NumberText::valueOr0(q.text("acompte")));
   }
-  if (design_.purchaseTotalCountsScreen && mode_modification != 1) sum += NumberText::valueOr0(totaux->text());
+  if (design_.purchaseTotalCountsScreen && mode_modification != 1)
+    sum += NumberText::valueOr0(totaux->text());
   lbl_total_achat->setText(NumberText::fixed(sum, 2));
 }
 
 // ---- Layers
 
+void DocumentEditor::showLayer(bool stored) {
+  lbl_encart->setText(form<Form1>().*design_.encart);
+  lbl_titre->setText(stored ? design_.editTitle : design_.newTitle);
+  // A new client can be created for a new document only.
+  btn_nouveauclient->setVisible(!stored);
+  Frame_nouveauclient->setVisible(!stored);
+  btn_enregistrer->setText(QStringLiteral("&Enregistrer"));
+  setWindowTitle(stored ? design_.editCaption : design_.newCaption);
+  mode_modification = stored ? 1 : 0;
+}
+
 void DocumentEditor::nouveau_layer() {
-  Form1& main = form<Form1>();
-  lbl_encart->setText(main.*design_.encart);
-  lbl_titre->setText(design_.newTitle);
-  btn_nouveauclient->show();
-  Frame_nouveauclient->show();
+  showLayer(false);
   for (QPushButton* b : {transformToOrder_, transformToInvoice_}) {
     if (b) b->hide();
   }
-  btn_enregistrer->setText(QStringLiteral("&Enregistrer"));
-  setWindowTitle(design_.newCaption);
-  mode_modification = 0;
   btn_enregistrer->show();
   btn_ajouter->show();
   btn_supprimer->show();
@@ -404,15 +417,8 @@ void DocumentEditor::nouveau_layer() {
 }
 
 void DocumentEditor::modification_layer() {
-  Form1& main = form<Form1>();
-  lbl_encart->setText(main.*design_.encart);
-  lbl_titre->setText(design_.editTitle);
-  btn_nouveauclient->hide();
-  Frame_nouveauclient->hide();
+  showLayer(true);
   if (transformToInvoice_) transformToInvoice_->show();
-  btn_enregistrer->setText(QStringLiteral("&Enregistrer"));
-  setWindowTitle(design_.editCaption);
-  mode_modification = 1;
 
   const int id = id_piece.trimmed().toInt();
   if (id == 0) {
@@ -420,7 +426,7 @@ void DocumentEditor::modification_layer() {
     return;
   }
   id_piece = QString::number(id);
-  Query row = main.cnx.run(QStringLiteral("SELECT * FROM facture WHERE id_facture = ?"), {id});
+  Query row = form<Form1>().cnx.run(QStringLiteral("SELECT * FROM facture WHERE id_facture = ?"), {id});
   if (failed(row, OnError::Stop)) return;
   if (!row.next()) {
     MsgBox(QStringLiteral("Cette pièce commerciale n'existe plus."), MsgStyle::Exclamation,
@@ -431,7 +437,8 @@ void DocumentEditor::modification_layer() {
   readStoredRow(row);
 
   const bool transformed = !row.text("transforme").isEmpty();
-  for (QPushButton* b : {btn_enregistrer, transformToOrder_, transformToInvoice_, btn_ajouter, btn_supprimer}) {
+  for (QPushButton* b :
+       {btn_enregistrer, transformToOrder_, transformToInvoice_, btn_ajouter, btn_supprimer}) {
     if (b) b->setVisible(!transformed);
   }
   lbl_transforme->setText(transformed ? design_.transformedNotice : QString());
@@ -512,7 +519,9 @@ void DocumentEditor::showLogo() {
 
 // ---- Lines
 
-void DocumentEditor::btn_ajouter_Click() { addEnteredLine(std::nullopt); }
+void DocumentEditor::btn_ajouter_Click() {
+  addEnteredLine(std::nullopt);
+}
 
 void DocumentEditor::addEnteredLine(const std::optional<QString>& storedRate) {
   for (QLineEdit* box : {puht, qte, r}) box->setText(NumberText::typed(box->text()));
@@ -532,11 +541,20 @@ void DocumentEditor::addEnteredLine(const std::optional<QString>& storedRate) {
     MsgBox(m.text, m.style, kAttention);
     QLineEdit* emptied = nullptr;
     switch (result.refusal) {
-      case LineEntry::Refusal::Quantity: emptied = qte; break;
-      case LineEntry::Refusal::UnitPrice: emptied = puht; break;
-      case LineEntry::Refusal::Discount: emptied = r; break;
-      case LineEntry::Refusal::Rate: tva->setFocus(); break;
-      default: break;
+      case LineEntry::Refusal::Quantity:
+        emptied = qte;
+        break;
+      case LineEntry::Refusal::UnitPrice:
+        emptied = puht;
+        break;
+      case LineEntry::Refusal::Discount:
+        emptied = r;
+        break;
+      case LineEntry::Refusal::Rate:
+        tva->setFocus();
+        break;
+      default:
+        break;
     }
     if (emptied) {
       emptied->clear();
@@ -572,8 +590,8 @@ QString DocumentEditor::gridContenu() const {
   for (int i = 0; i < ListDevis->topLevelItemCount(); ++i) {
     const QTreeWidgetItem* row = ListDevis->topLevelItem(i);
     lines.push_back({row->text(LineEntry::kReference), row->text(LineEntry::kDesignation),
-                     row->text(LineEntry::kQuantity), row->text(LineEntry::kUnitPrice), row->text(LineEntry::kRate),
-                     row->text(LineEntry::kDiscount)});
+                     row->text(LineEntry::kQuantity), row->text(LineEntry::kUnitPrice),
+                     row->text(LineEntry::kRate), row->text(LineEntry::kDiscount)});
   }
   return DocumentText::buildContenu(lines);
 }
@@ -582,7 +600,8 @@ QString DocumentEditor::gridContenu() const {
 
 void DocumentEditor::Recalcul() {
   if (ListDevis->topLevelItemCount() == 0) {
-    for (QLabel* figure : {bases_ht, total_remise, mt_tva, totaux, total_ttc_devis, total_fr}) figure->clear();
+    for (QLabel* figure : {bases_ht, total_remise, mt_tva, totaux, total_ttc_devis, total_fr})
+      figure->clear();
     return;
   }
   std::vector<DocumentText::Line> lines;
@@ -631,7 +650,8 @@ void DocumentEditor::amountBoxChanged(const AmountBox& watched) {
     Recalcul();
     return;
   }
-  MsgBox(QStringLiteral("Veuillez entrer une valeur numérique dans ce champs."), MsgStyle::OkOnly, kAttention);
+  MsgBox(QStringLiteral("Veuillez entrer une valeur numérique dans ce champs."), MsgStyle::OkOnly,
+         kAttention);
   box->setText(QStringLiteral("0"));
   box->setFocus();
 }

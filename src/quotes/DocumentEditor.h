@@ -116,9 +116,9 @@ class DocumentEditor : public ChildWindow {
  protected:
   // What a kind of document changes in the shared window.
   struct Design {
-    QString newTitle;           // title label of a new document
-    QString newCaption;         // window caption of a new document
-    QString editTitle;          // ... of a stored document
+    QString newTitle;    // title label of a new document
+    QString newCaption;  // window caption of a new document
+    QString editTitle;   // ... of a stored document
     QString editCaption;
     QString transformedNotice;  // shown on a transformed document
     QString saveCaption;        // the save button's designed caption
@@ -177,6 +177,8 @@ class DocumentEditor : public ChildWindow {
 
   void createControls();
   void createColumns();
+  // The texts and buttons shared by both layers: a new document's, or a stored one's.
+  void showLayer(bool stored);
   void btn_ajouter_Click();
   // Adds the strip's line; a stored line passes its rate text, which the rate list need not hold.
   void addEnteredLine(const std::optional<QString>& storedRate);

@@ -15,10 +15,11 @@ class FormBonDeCommande : public DocumentEditor {
   static inline const QString kDepositKind = QStringLiteral("Bon de commande");
   static constexpr bool kHasPayments = false;
 
-  // ---- Public interface
-  using DocumentEditor::id_client_piece;
-  using DocumentEditor::id_piece;
+  // ---- Public interface, in its declared order
+  // clang-format off
   using DocumentEditor::mode_modification;
+  using DocumentEditor::id_piece;
+  using DocumentEditor::id_client_piece;
   // The stored order's category id.
   int id_categorie_piece = 0;
   using DocumentEditor::RefreshTVA;
@@ -32,6 +33,7 @@ class FormBonDeCommande : public DocumentEditor {
   // Rebuilds the category list; a stored order gets its category selected again.
   void RefreshCategorie();
   using DocumentEditor::RefreshClient;
+  // clang-format on
 
   QComboBox* categorie = nullptr;
   QPushButton* btn_categorie = nullptr;

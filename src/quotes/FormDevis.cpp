@@ -6,20 +6,22 @@
 #include "shell/Form1.h"
 
 FormDevis::FormDevis()
-    : DocumentEditor({.newTitle = QStringLiteral("NOUVEAU DEVIS"),
-                      .newCaption = QStringLiteral("Nouveau devis"),
-                      .editTitle = QStringLiteral("MODIFIER UN DEVIS"),
-                      .editCaption = QStringLiteral("Modifier un devis"),
-                      .transformedNotice = QStringLiteral("Ce devis a été transformé, il ne peut donc pas être édité."),
-                      .saveCaption = QStringLiteral("&Enregistrer le devis"),
-                      .totalCaption = QStringLiteral("TOTAL TTC DEVIS"),
-                      .encart = &Form1::encart_devis,
-                      .unitPriceDecimals = 3,
-                      .clearPolicy = OnError::Stop,
-                      .purchaseTotalCountsScreen = false,
-                      .clearSetsNotice = true,
-                      .clearDefaultsLogo = true}) {
-  btn_transformer_bondecommande = new QPushButton(QStringLiteral("&Créer un bon de commande à partir de ce devis"));
+    : DocumentEditor(
+          {.newTitle = QStringLiteral("NOUVEAU DEVIS"),
+           .newCaption = QStringLiteral("Nouveau devis"),
+           .editTitle = QStringLiteral("MODIFIER UN DEVIS"),
+           .editCaption = QStringLiteral("Modifier un devis"),
+           .transformedNotice = QStringLiteral("Ce devis a été transformé, il ne peut donc pas être édité."),
+           .saveCaption = QStringLiteral("&Enregistrer le devis"),
+           .totalCaption = QStringLiteral("TOTAL TTC DEVIS"),
+           .encart = &Form1::encart_devis,
+           .unitPriceDecimals = 3,
+           .clearPolicy = OnError::Stop,
+           .purchaseTotalCountsScreen = false,
+           .clearSetsNotice = true,
+           .clearDefaultsLogo = true}) {
+  btn_transformer_bondecommande =
+      new QPushButton(QStringLiteral("&Créer un bon de commande à partir de ce devis"));
   place(btn_transformer_bondecommande, 4440, 8760, 4155, 330);
   btn_transformer_facture = new QPushButton(QStringLiteral("C&réer une facture à partir de ce devis"));
   place(btn_transformer_facture, 4440, 9120, 4155, 330);

@@ -15,10 +15,11 @@ class FormDevis : public DocumentEditor {
   static inline const QString kDepositKind = QStringLiteral("Devis");
   static constexpr bool kHasPayments = false;
 
-  // ---- Public interface
-  using DocumentEditor::id_client_piece;
-  using DocumentEditor::id_piece;
+  // ---- Public interface, in its declared order
+  // clang-format off
   using DocumentEditor::mode_modification;
+  using DocumentEditor::id_piece;
+  using DocumentEditor::id_client_piece;
   using DocumentEditor::RefreshTVA;
   using DocumentEditor::RefreshTotalClient;
   // The per-unit-rounded total of a stored document, shared with the invoice editor.
@@ -28,6 +29,7 @@ class FormDevis : public DocumentEditor {
   using DocumentEditor::Recalcul;
   using DocumentEditor::ClearFormDevis;
   using DocumentEditor::RefreshClient;
+  // clang-format on
 
   QPushButton* btn_transformer_bondecommande = nullptr;
   QPushButton* btn_transformer_facture = nullptr;

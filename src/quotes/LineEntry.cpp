@@ -55,7 +55,8 @@ Message message(Refusal refusal) {
     case Refusal::MissingField:
       return {QStringLiteral("Merci de saisir tous les champs pour ajouter"), MsgStyle::OkOnly};
     case Refusal::Quantity:
-      return {QStringLiteral("Merci de saisir un chiffre plus grand que zéro dans la quantité."), MsgStyle::Exclamation};
+      return {QStringLiteral("Merci de saisir un chiffre plus grand que zéro dans la quantité."),
+              MsgStyle::Exclamation};
     case Refusal::UnitPrice:
       return {QStringLiteral("Merci de saisir un chiffre plus grand que zéro dans le prix unitaire."),
               MsgStyle::Exclamation};

@@ -10,6 +10,19 @@
 #include "quotes/DocumentEditor.h"
 #include "shell/Form1.h"
 
+// Puts a table out of the database's reach for the life of the guard.
+class HiddenTable {
+ public:
+  HiddenTable(TestDatabase* db, const char* table) : db_(db), table_(QString::fromUtf8(table)) {
+    db_->exec(QStringLiteral("RENAME TABLE %1 TO %1_hidden").arg(table_));
+  }
+  ~HiddenTable() { db_->exec(QStringLiteral("RENAME TABLE %1_hidden TO %1").arg(table_)); }
+
+ private:
+  TestDatabase* db_;
+  QString table_;
+};
+
 // A window test of the document editors: the main window started on a fresh database, and small
 // helpers to store clients and documents and to type lines into an editor.
 class EditorTest : public AppTest {
@@ -36,11 +49,12 @@ class EditorTest : public AppTest {
     const char* date = "2026-11-03";
   };
   void document(const Doc& d) {
-    db->exec(QStringLiteral("INSERT INTO facture (id_facture, numero_facture, type_facture, id_client, client, "
-                            "date_creation, date_echeance, contenu, port, acompte, commentaires, id_categorie, "
-                            "transforme) VALUES (?, ?, ?, ?, 'Client;;;;;;;;', ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {d.id, d.numero, d.type, d.idClient, d.date, d.date, d.contenu, d.port, d.acompte, d.commentaires,
-              d.idCategorie, d.transforme});
+    db->exec(
+        QStringLiteral("INSERT INTO facture (id_facture, numero_facture, type_facture, id_client, client, "
+                       "date_creation, date_echeance, contenu, port, acompte, commentaires, id_categorie, "
+                       "transforme) VALUES (?, ?, ?, ?, 'Client;;;;;;;;', ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {d.id, d.numero, d.type, d.idClient, d.date, d.date, d.contenu, d.port, d.acompte, d.commentaires,
+         d.idCategorie, d.transforme});
   }
 
   // Opens the register's row of a document, as a double-click does.
@@ -92,8 +106,10 @@ class EditorTest : public AppTest {
     return texts;
   }
   static QStringList figures(const DocumentEditor& e) {
-    return {e.bases_ht->text(), e.total_remise->text(), e.mt_tva->text(), e.totaux->text(),
-            e.total_ttc_devis->text(), e.total_fr->text()};
+    return {e.bases_ht->text(), e.total_remise->text(),    e.mt_tva->text(),
+            e.totaux->text(),   e.total_ttc_devis->text(), e.total_fr->text()};
   }
-  static int indexOfKey(const QComboBox* combo, const char* key) { return combo->findData(QString::fromUtf8(key)); }
+  static int indexOfKey(const QComboBox* combo, const char* key) {
+    return combo->findData(QString::fromUtf8(key));
+  }
 };

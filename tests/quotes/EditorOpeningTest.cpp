@@ -103,13 +103,15 @@ TEST_F(EditorOpeningTest, ButtonsFollowTheDocumentsState) {
     EXPECT_EQ(!e.btn_enregistrer->isHidden(), s.enregistrer);
     EXPECT_EQ(!e.btn_ajouter->isHidden(), s.ajouter);
     EXPECT_EQ(!e.btn_supprimer->isHidden(), s.supprimer);
-    if (versCommande) EXPECT_EQ(!versCommande->isHidden(), s.versCommande);
+    if (versCommande) {
+      EXPECT_EQ(!versCommande->isHidden(), s.versCommande);
+    }
     EXPECT_EQ(!versFacture->isHidden(), s.versFacture);
     EXPECT_EQ(e.lbl_transforme->text(), QString::fromUtf8(s.notice));
     EXPECT_EQ(e.btn_enregistrer->text(), QStringLiteral("&Enregistrer"));
     // What stays available on any document.
-    for (QWidget* w : std::initializer_list<QWidget*>{e.client, e.btn_selection_client, e.btn_references, e.port,
-                                                       e.commentaires, e.btn_annuler, e.reference}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{e.client, e.btn_selection_client, e.btn_references,
+                                                      e.port, e.commentaires, e.btn_annuler, e.reference}) {
       EXPECT_FALSE(w->isHidden());
     }
   };
@@ -122,12 +124,17 @@ TEST_F(EditorOpeningTest, ButtonsFollowTheDocumentsState) {
   } cases[] = {
       {"new quote", 0, false, {true, true, true, true, false, false, ""}},
       {"stored quote", 1, false, {false, true, true, true, true, true, ""}},
-      {"transformed quote", 2, false,
-       {false, false, false, false, false, false, "Ce devis a été transformé, il ne peut donc pas être édité."}},
+      {"transformed quote",
+       2,
+       false,
+       {false, false, false, false, false, false,
+        "Ce devis a été transformé, il ne peut donc pas être édité."}},
       {"new quote after a transformed one", 0, false, {true, true, true, true, false, false, ""}},
       {"new order", 0, true, {true, true, true, true, false, false, ""}},
       {"stored order", 3, true, {false, true, true, true, false, true, ""}},
-      {"transformed order", 4, true,
+      {"transformed order",
+       4,
+       true,
        {false, false, false, false, false, false,
         "Ce Bon de commande a été transformé, il ne peut donc pas être édité."}},
       {"new order after a transformed one", 0, true, {true, true, true, true, false, false, ""}},

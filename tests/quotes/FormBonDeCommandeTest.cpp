@@ -18,7 +18,8 @@ class FormBonDeCommandeTest : public EditorTest {
     }
   }
   int categoryId(const char* name) {
-    return db->scalar(QStringLiteral("SELECT id_categorie FROM categorie WHERE categorie = ?"), {name}).toInt();
+    return db->scalar(QStringLiteral("SELECT id_categorie FROM categorie WHERE categorie = ?"), {name})
+        .toInt();
   }
   FormBonDeCommande& newOrder() {
     main().Toolbar1_ButtonClick(2);
@@ -47,7 +48,8 @@ TEST_F(FormBonDeCommandeTest, ToolbarOpensANewOrder) {
   EXPECT_EQ(o.port->text(), QStringLiteral("0"));
   EXPECT_EQ(o.btn_acompte->text(), QStringLiteral("+ / -"));
   EXPECT_EQ(o.btn_categorie->text(), QStringLiteral("+/-"));
-  EXPECT_EQ(o.btn_transformer_facture->text(), QStringLiteral(">> &Créer une facture à partir de ce bon de commande"));
+  EXPECT_EQ(o.btn_transformer_facture->text(),
+            QStringLiteral(">> &Créer une facture à partir de ce bon de commande"));
   EXPECT_EQ(itemTexts(o.tva), (QStringList{"20", "10", "5,5", "2,1"}));
   EXPECT_TRUE(boxes.shown.empty());
 }
@@ -64,7 +66,8 @@ TEST_F(FormBonDeCommandeTest, TheDepositComesOffTheTotalToPay) {
   for (const Case& c : cases) {
     o.acompte->setText(QString::fromUtf8(c.deposit));  // as the deposit window writes it
     EXPECT_EQ(o.acompte->text(), QString::fromUtf8(c.box));
-    EXPECT_EQ(figures(o), (QStringList{"100,00", "10,00", "18,00", "113,00", c.toPay, "741,23"})) << c.deposit;
+    EXPECT_EQ(figures(o), (QStringList{"100,00", "10,00", "18,00", "113,00", c.toPay, "741,23"}))
+        << c.deposit;
   }
   EXPECT_TRUE(boxes.shown.empty());
 
@@ -98,8 +101,15 @@ TEST_F(FormBonDeCommandeTest, PurchaseTotalCountsTheNewOrderButNotAStoredOne) {
 TEST_F(FormBonDeCommandeTest, StoredOrderReloadsItsCategoryAndDeposit) {
   client(1, "", "", "", "Alpha SA");
   const char* contenu = "A;Pose;2;50,000;20;0|B;Zéro;1;10,000;0;0|";
-  document({.id = 5, .type = "Bon de commande", .numero = 3, .idClient = 1, .contenu = contenu, .port = "10",
-            .acompte = "30,00", .commentaires = "a#;R;#b", .idCategorie = categoryId("Travaux")});
+  document({.id = 5,
+            .type = "Bon de commande",
+            .numero = 3,
+            .idClient = 1,
+            .contenu = contenu,
+            .port = "10",
+            .acompte = "30,00",
+            .commentaires = "a#;R;#b",
+            .idCategorie = categoryId("Travaux")});
   openStored(5);
   FormBonDeCommande& o = form<FormBonDeCommande>();
   EXPECT_TRUE(boxes.shown.empty());
@@ -142,10 +152,8 @@ TEST_F(FormBonDeCommandeTest, ARefusedListIsSkippedByTheClear) {
   FormBonDeCommande& o = newOrder();
   addLine(o, "1", "10", "20");
   {
-    TestDatabase& d = *db;
-    d.exec(QStringLiteral("RENAME TABLE client TO client_hidden"));
+    HiddenTable gone(db, "client");
     o.ClearFormDevis();
-    d.exec(QStringLiteral("RENAME TABLE client_hidden TO client"));
   }
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_EQ(o.ListDevis->topLevelItemCount(), 0);

@@ -22,19 +22,6 @@ class FormDevisTest : public EditorTest {
   }
 };
 
-// Puts a table out of the database's reach for the life of the guard.
-class HiddenTable {
- public:
-  HiddenTable(TestDatabase* db, const char* table) : db_(db), table_(QString::fromUtf8(table)) {
-    db_->exec(QStringLiteral("RENAME TABLE %1 TO %1_hidden").arg(table_));
-  }
-  ~HiddenTable() { db_->exec(QStringLiteral("RENAME TABLE %1_hidden TO %1").arg(table_)); }
-
- private:
-  TestDatabase* db_;
-  QString table_;
-};
-
 void leaveField(QWidget* w, Qt::FocusReason reason) {
   QFocusEvent out(QEvent::FocusOut, reason);
   QCoreApplication::sendEvent(w, &out);
@@ -60,10 +47,10 @@ TEST_F(FormDevisTest, ToolbarOpensANewQuoteWithTheConfiguration) {
   EXPECT_EQ(d.lbl_titre->text(), QStringLiteral("NOUVEAU DEVIS"));
   EXPECT_EQ(d.windowTitle(), QStringLiteral("Nouveau devis"));
   EXPECT_EQ(d.lbl_date->text(), QStringLiteral("14/12/2026"));
-  EXPECT_EQ((QStringList{d.lbl_entete1->text(), d.lbl_entete2->text(), d.lbl_entete3->text(), d.lbl_entete4->text(),
-                         d.lbl_entete5->text()}),
-            (QStringList{"Votre Entreprise SARL", "1 rue de la République", "75001 PARIS", "Tél. : 01 23 45 67 89",
-                         "SIRET : 000 000 000 00000"}));
+  EXPECT_EQ((QStringList{d.lbl_entete1->text(), d.lbl_entete2->text(), d.lbl_entete3->text(),
+                         d.lbl_entete4->text(), d.lbl_entete5->text()}),
+            (QStringList{"Votre Entreprise SARL", "1 rue de la République", "75001 PARIS",
+                         "Tél. : 01 23 45 67 89", "SIRET : 000 000 000 00000"}));
   EXPECT_EQ(d.lbl_encart->text(), QStringLiteral("DEVIS"));
   EXPECT_EQ(d.lbl_client->text(), QStringLiteral("Client"));
   EXPECT_EQ(d.lbl_port->text(), QStringLiteral("Frais de port"));
@@ -141,7 +128,8 @@ TEST_F(FormDevisTest, RefusedLinesSayWhyAndKeepTheOtherFields) {
     // The client's purchase total is refreshed after a refusal too.
     EXPECT_EQ(d.lbl_total_achat->text(), QStringLiteral("0.00"));
     EXPECT_TRUE(d.ttc->isChecked());
-    for (QLineEdit* FormDevis::*field : {&FormDevis::reference, &FormDevis::qte, &FormDevis::puht, &FormDevis::r}) {
+    for (QLineEdit* FormDevis::*field :
+         {&FormDevis::reference, &FormDevis::qte, &FormDevis::puht, &FormDevis::r}) {
       if (field == c.emptied) {
         EXPECT_TRUE((d.*field)->text().isEmpty());
         EXPECT_EQ(d.focusWidget(), d.*field);
@@ -150,8 +138,9 @@ TEST_F(FormDevisTest, RefusedLinesSayWhyAndKeepTheOtherFields) {
     if (c.emptied != &FormDevis::qte) {
       EXPECT_EQ(d.qte->text(), QStringLiteral("2,5"));  // the point became a comma, and stays so
     }
-    if (c.emptied == nullptr && !c.rateFocused) EXPECT_EQ(d.focusWidget(), d.btn_ajouter);
-    if (c.rateFocused) EXPECT_EQ(d.focusWidget(), d.tva);
+    if (c.emptied == nullptr) {
+      EXPECT_EQ(d.focusWidget(), c.rateFocused ? static_cast<QWidget*>(d.tva) : d.btn_ajouter);
+    }
     EXPECT_EQ(d.designation->text(), QStringLiteral("Désignation AB-1"));
   }
 }
@@ -219,12 +208,18 @@ TEST_F(FormDevisTest, TotalsFollowTheLines) {
     const char* port;
     QStringList figures;  // BASES HT, TOTAL REMISE, MT TVA, TOTAUX, TOTAL TTC DEVIS, (Pour information)
   } cases[] = {
-      {"discount and carriage", {{"1", "100", "20", "10"}}, "5",
+      {"discount and carriage",
+       {{"1", "100", "20", "10"}},
+       "5",
        {"100,00", "10,00", "18,00", "113,00", "113,00", "741,23"}},
-      {"per-unit discount rounded, VAT on the exact one", {{"3", "3,333", "20", "10"}}, "0",
+      {"per-unit discount rounded, VAT on the exact one",
+       {{"3", "3,333", "20", "10"}},
+       "0",
        {"10,00", "0,99", "1,80", "10,81", "10,81", "70,91"}},
       {"three at ten", {{"3", "10", "20", "0"}}, "0", {"30,00", "0,00", "6,00", "36,00", "36,00", "236,14"}},
-      {"two rates", {{"2", "10", "20", "0"}, {"1", "50", "5,5", "0"}}, "0",
+      {"two rates",
+       {{"2", "10", "20", "0"}, {"1", "50", "5,5", "0"}},
+       "0",
        {"70,00", "0,00", "6,75", "76,75", "76,75", "503,45"}},
   };
   FormDevis& d = newQuote();
@@ -258,16 +253,12 @@ TEST_F(FormDevisTest, CarriageIsCheckedAtEveryKeystroke) {
   ASSERT_EQ(d.totaux->text(), QStringLiteral("120,00"));
   struct Case {
     const char* typed;
-    const char* box;     // the box after typing
-    const char* total;   // TOTAUX after typing
-    const char* settled; // the box once the user leaves it
+    const char* box;      // the box after typing
+    const char* total;    // TOTAUX after typing
+    const char* settled;  // the box once the user leaves it
   } cases[] = {
-      {"-5", "-5", "115,00", "-5"},
-      {"1.5", "1,5", "121,50", "1,5"},
-      {"12.5", "12,5", "132,50", "12,5"},
-      {"-", "-", "120,00", "0"},
-      {"1,", "1,", "121,00", "1,"},
-      {",5", ",5", "120,50", ",5"},
+      {"-5", "-5", "115,00", "-5"}, {"1.5", "1,5", "121,50", "1,5"}, {"12.5", "12,5", "132,50", "12,5"},
+      {"-", "-", "120,00", "0"},    {"1,", "1,", "121,00", "1,"},    {",5", ",5", "120,50", ",5"},
       {"-.", "-,", "120,00", "0"},
   };
   for (const Case& c : cases) {
@@ -313,7 +304,8 @@ TEST_F(FormDevisTest, PurchaseTotalCountsTheClientsInvoicesOnly) {
   client(1, "M.", "Martin", "Jean", "");
   client(2, "", "", "", "Sans Factures");
   document({.id = 1, .type = "Facture", .numero = 1, .idClient = 1, .contenu = "R;D;3;9,99;20;0|"});
-  document({.id = 2, .type = "Facture", .numero = 2, .idClient = 1, .contenu = "R;D;1;10;20;0|", .port = "5"});
+  document(
+      {.id = 2, .type = "Facture", .numero = 2, .idClient = 1, .contenu = "R;D;1;10;20;0|", .port = "5"});
   document({.id = 3, .type = "Devis", .numero = 1, .idClient = 1, .contenu = "R;D;1;1000;20;0|"});
   document({.id = 4, .type = "Bon de commande", .numero = 1, .idClient = 1, .contenu = "R;D;1;1000;20;0|"});
   document({.id = 5, .type = "Facture", .numero = 3, .idClient = 2, .contenu = "", .port = "0"});
@@ -341,8 +333,9 @@ TEST_F(FormDevisTest, PurchaseTotalCountsTheClientsInvoicesOnly) {
 }
 
 TEST_F(FormDevisTest, RateListFollowsTheConfigurationRow) {
-  db->exec(QStringLiteral("UPDATE configuration SET TauxTVA1 = '20', TauxTVA2 = '5,5', TauxTVA3 = '10', "
-                          "TauxTVA4 = '5,5'"));
+  db->exec(
+      QStringLiteral("UPDATE configuration SET TauxTVA1 = '20', TauxTVA2 = '5,5', TauxTVA3 = '10', "
+                     "TauxTVA4 = '5,5'"));
   FormDevis& d = newQuote();
   struct Case {
     const char* taux;
@@ -367,8 +360,13 @@ TEST_F(FormDevisTest, StoredQuoteReloadsAsStoredAndRebuildsTheSameText) {
   const char* contenu =
       "AB,12;Vis, inox;2;1,500;20;0|C-7;Pose d'l'escalier \\ 2;1,5;45,000;0;10|X;Hors liste;3;9,990;7;0|"
       "N;Négatif;-1;12,500;5,5;0|";
-  document({.id = 10, .numero = 4, .idClient = 1, .contenu = contenu, .port = "5,5",
-            .commentaires = "ligne a#;R;#ligne b#;R;#ligne c", .date = "2026-11-03"});
+  document({.id = 10,
+            .numero = 4,
+            .idClient = 1,
+            .contenu = contenu,
+            .port = "5,5",
+            .commentaires = "ligne a#;R;#ligne b#;R;#ligne c",
+            .date = "2026-11-03"});
   openStored(10);
   FormDevis& d = form<FormDevis>();
 
@@ -388,7 +386,8 @@ TEST_F(FormDevisTest, StoredQuoteReloadsAsStoredAndRebuildsTheSameText) {
   EXPECT_EQ(d.lbl_total_achat->text(), QStringLiteral("35,97"));
   ASSERT_EQ(d.ListDevis->topLevelItemCount(), 4);
   EXPECT_EQ(rowCells(d, 0), (QStringList{"AB,12", "Vis, inox", "2", "1,500", "3,000", "0", "20"}));
-  EXPECT_EQ(rowCells(d, 1), (QStringList{"C-7", "Pose d'l'escalier \\ 2", "1,5", "45,000", "67,500", "10", "0"}));
+  EXPECT_EQ(rowCells(d, 1),
+            (QStringList{"C-7", "Pose d'l'escalier \\ 2", "1,5", "45,000", "67,500", "10", "0"}));
   EXPECT_EQ(rowCells(d, 2), (QStringList{"X", "Hors liste", "3", "9,990", "29,970", "0", "7"}));
   // The rate list keeps its four configured rates; the stored rates stay on their lines.
   EXPECT_EQ(itemTexts(d.tva), (QStringList{"20", "10", "5,5", "2,1"}));
@@ -439,7 +438,8 @@ TEST_F(FormDevisTest, AnIdOfZeroLoadsNothing) {
 }
 
 TEST_F(FormDevisTest, LogoDefaultsToTheProgramFolder) {
-  QFile::copy(QStringLiteral(":/Images/Logo.bmp"), desktop.folder.path() + QStringLiteral("/Images/Logo.bmp"));
+  QFile::copy(QStringLiteral(":/Images/Logo.bmp"),
+              desktop.folder.path() + QStringLiteral("/Images/Logo.bmp"));
   Form1& f = main();
   f.logo.clear();
   FormDevis& d = newQuote();

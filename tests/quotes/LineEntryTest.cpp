@@ -69,7 +69,8 @@ TEST(LineEntry, RefusalsComeInTheirOrder) {
     bool checkRate;
     Refusal refusal;
   } cases[] = {
-      {"empty discount before a bad quantity", entry("abc", "1", "20", false, ""), true, Refusal::MissingField},
+      {"empty discount before a bad quantity", entry("abc", "1", "20", false, ""), true,
+       Refusal::MissingField},
       {"quantity before price", entry("abc", "x", "20"), true, Refusal::Quantity},
       {"quantity with a point", entry("2.5", "1", "20"), true, Refusal::Quantity},
       {"price", entry("1", "1,2,3", "20"), true, Refusal::UnitPrice},
@@ -86,7 +87,8 @@ TEST(LineEntry, RefusalsComeInTheirOrder) {
   noReference.reference.clear();
   EXPECT_EQ(LineEntry::evaluate(noReference, 3, true).refusal, Refusal::MissingField);
 
-  EXPECT_EQ(LineEntry::message(Refusal::MissingField).text, QStringLiteral("Merci de saisir tous les champs pour ajouter"));
+  EXPECT_EQ(LineEntry::message(Refusal::MissingField).text,
+            QStringLiteral("Merci de saisir tous les champs pour ajouter"));
   EXPECT_EQ(LineEntry::message(Refusal::MissingField).style, MsgStyle::OkOnly);
   EXPECT_EQ(LineEntry::message(Refusal::Quantity).style, MsgStyle::Exclamation);
 }
