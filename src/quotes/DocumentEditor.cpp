@@ -103,9 +103,10 @@ void DocumentEditor::createControls() {
 
   lbl_titre = boldLabel(design_.newTitle);
   QFont titleFont = lbl_titre->font();
-  titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);
+  titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
   lbl_titre->setFont(titleFont);
-  place(lbl_titre, 4200, 60, 4395, 420);
+  lbl_titre->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  place(lbl_titre, 2880, 60, 5715, 420);
   lbl_titre_date = new QLabel(QStringLiteral("Date, le"));
   place(lbl_titre_date, 4200, 540, 900, 240);
   lbl_date = boldLabel(QString());
@@ -126,10 +127,12 @@ void DocumentEditor::createControls() {
   btn_selection_client = new QPushButton(QStringLiteral(">"));
   place(btn_selection_client, 8160, 1530, 435, 315);
   Frame_nouveauclient = new QGroupBox;
-  place(Frame_nouveauclient, 4200, 1890, 1680, 420);
+  place(Frame_nouveauclient, 4200, 1890, 1500, 420);
   btn_nouveauclient = new QPushButton(QStringLiteral("Nouveau &client"), Frame_nouveauclient);
-  btn_nouveauclient->setGeometry(Twips::toPixels(QRect(60, 45, 1560, 315)));
-  place(new QLabel(QStringLiteral("TOTAL ACHAT CLIENT")), 5940, 1950, 1560, 240);
+  btn_nouveauclient->setGeometry(Twips::toPixels(QRect(60, 45, 1380, 315)));
+  auto* totalAchat = new QLabel(QStringLiteral("TOTAL ACHAT CLIENT"));
+  totalAchat->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  place(totalAchat, 5760, 1950, 1740, 240);
   lbl_total_achat = figureLabel();
   place(lbl_total_achat, 7500, 1950, 840, 240);
   place(new QLabel(QStringLiteral("€")), 8370, 1950, 225, 240);
@@ -205,9 +208,9 @@ void DocumentEditor::createControls() {
   place(lbl_autre_devise, kTotalsUnitLeft, 8400, kTotalsUnitWidth, 240);
 
   btn_annuler = new QPushButton(QStringLiteral("A&nnuler"));
-  place(btn_annuler, 120, 8820, 1440, 480);
+  place(btn_annuler, 120, 8820, 1200, 480);
   btn_enregistrer = new QPushButton(design_.saveCaption);
-  place(btn_enregistrer, 1680, 8820, 2520, 480);
+  place(btn_enregistrer, 1380, 8820, 2100, 480);
 
   connect(btn_ajouter, &QPushButton::clicked, this, &DocumentEditor::btn_ajouter_Click);
   connect(btn_supprimer, &QPushButton::clicked, this, &DocumentEditor::btn_supprimer_Click);
@@ -245,9 +248,9 @@ QLineEdit* DocumentEditor::addDepositBox(QPushButton** button) {
 }
 
 QComboBox* DocumentEditor::addCategoryList(const QString& caption, QPushButton** button) {
-  place(new QLabel(caption), 3240, kCategoryRowTop + 40, 2280, 240);
+  place(new QLabel(caption), 3240, kCategoryRowTop + 40, 2640, 240);
   categoryList_ = new QComboBox;
-  place(categoryList_, 5520, kCategoryRowTop, 2400, 315);
+  place(categoryList_, 5940, kCategoryRowTop, 1980, 315);
   *button = new QPushButton(QStringLiteral("+/-"));
   place(*button, 7980, kCategoryRowTop, 615, 315);
   return categoryList_;
@@ -262,10 +265,7 @@ void DocumentEditor::finishControls() {
   std::vector<QWidget*> chain = {reference, designation, qte,           puht,         r,
                                  tva,       btn_ajouter, btn_supprimer, commentaires, port};
   if (depositBox_) chain.push_back(depositBox_);
-  for (QWidget* w : {static_cast<QWidget*>(btn_annuler), static_cast<QWidget*>(btn_enregistrer),
-                     static_cast<QWidget*>(btn_references)}) {
-    chain.push_back(w);
-  }
+  chain.insert(chain.end(), {btn_annuler, btn_enregistrer, btn_references});
   for (size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
   commentaires->setTabChangesFocus(true);
 }

@@ -24,7 +24,7 @@ FormBonDeCommande::FormBonDeCommande()
   acompte = addDepositBox(&btn_acompte);
   btn_transformer_facture =
       new QPushButton(QStringLiteral(">> &Créer une facture à partir de ce bon de commande"));
-  place(btn_transformer_facture, 4440, 8940, 4155, 330);
+  place(btn_transformer_facture, 3600, 8880, 4995, 360);
   transformToInvoice_ = btn_transformer_facture;
   cancelOnEscape(btn_transformer_facture);
   connect(btn_acompte, &QPushButton::clicked, this, &FormBonDeCommande::btn_acompte_Click);

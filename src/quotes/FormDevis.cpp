@@ -22,9 +22,9 @@ FormDevis::FormDevis()
            .clearDefaultsLogo = true}) {
   btn_transformer_bondecommande =
       new QPushButton(QStringLiteral("&Créer un bon de commande à partir de ce devis"));
-  place(btn_transformer_bondecommande, 4440, 8760, 4155, 330);
+  place(btn_transformer_bondecommande, 3600, 8760, 4995, 330);
   btn_transformer_facture = new QPushButton(QStringLiteral("C&réer une facture à partir de ce devis"));
-  place(btn_transformer_facture, 4440, 9120, 4155, 330);
+  place(btn_transformer_facture, 3600, 9120, 4995, 330);
   transformToOrder_ = btn_transformer_bondecommande;
   transformToInvoice_ = btn_transformer_facture;
   cancelOnEscape(btn_transformer_facture);

@@ -450,11 +450,9 @@ void Form1::List_DblClick() {
   QTreeWidgetItem* row = List->currentItem();
   if (!row || !row->isSelected()) return;
   ligne_selectionnee = List->indexOfTopLevelItem(row) + 1;
-  QString id = row->data(0, Qt::UserRole).toString();
-  id.remove(u'#');
+  const int id = RegisterRow::idFromKey(row->data(0, Qt::UserRole).toString());
   // Errors are ignored: a document that cannot be read (or is no longer stored) opens nothing.
-  Query rs = cnx.run(QStringLiteral("SELECT type_facture, id_facture FROM facture WHERE id_facture = ?"),
-                     {RegisterRow::idFromKey(id)});
+  Query rs = cnx.run(QStringLiteral("SELECT type_facture, id_facture FROM facture WHERE id_facture = ?"), {id});
   if (!rs.next()) return;
   const QString type = rs.text("type_facture");
   const QString idFacture = QString::number(rs.integer("id_facture"));
