@@ -1,5 +1,7 @@
 #include "quotes/DocumentEditor.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -15,6 +17,7 @@
 #include <QTreeWidget>
 
 #include "common/DateText.h"
+#include "common/DocumentText.h"
 #include "common/DocumentTotals.h"
 #include "common/NumberText.h"
 #include "platform/Desktop.h"

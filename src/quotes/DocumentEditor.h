@@ -4,12 +4,10 @@
 #include <optional>
 #include <vector>
 
-#include "common/DocumentText.h"
 #include "common/ErrorPolicy.h"
 #include "platform/ChildWindow.h"
 
 class Form1;
-class Query;
 class QComboBox;
 class QFocusEvent;
 class QGroupBox;
