@@ -161,7 +161,7 @@ class DocumentEditor : public ChildWindow {
   // Replaces by "0" an amount box left holding a text met on the way to a number ("-", ",").
   void settleAmountBoxes();
 
-  // The cancel, the side windows, the save and the transformations.
+  // The cancel question: "A&nnuler", Escape in most controls and the window system's close.
   void btn_annuler_Click();
 
   void closeRequested() override { btn_annuler_Click(); }
