@@ -19,6 +19,7 @@
 #include "clients/FormRef.h"
 #include "common/Colours.h"
 #include "common/ConfigFile.h"
+#include "common/DocumentKind.h"
 #include "common/DocumentText.h"
 #include "common/DocumentTotals.h"
 #include "common/ErrorPolicy.h"
@@ -27,6 +28,8 @@
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
 #include "platform/Twips.h"
+#include "quotes/FormBonDeCommande.h"
+#include "quotes/FormDevis.h"
 #include "settings/FormConfigCategorie.h"
 #include "settings/FormConfigModePaiement.h"
 #include "settings/FormConnexion.h"
@@ -449,7 +452,63 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void Form1::List_DblClick() {}
+void Form1::List_DblClick() {
+  QTreeWidgetItem* row = List->currentItem();
+  if (!row || !row->isSelected()) return;
+  ligne_selectionnee = List->indexOfTopLevelItem(row) + 1;
+  const int id = RegisterRow::idFromKey(row->data(0, Qt::UserRole).toString());
+  // Errors are ignored: a document that cannot be read (or is no longer stored) opens nothing.
+  Query rs = cnx.run(QStringLiteral("SELECT type_facture, id_facture FROM facture WHERE id_facture = ?"), {id});
+  if (!rs.next()) return;
+  const QString type = rs.text("type_facture");
+  const QString idFacture = QString::number(rs.integer("id_facture"));
+  if (type == DocumentKind::kDevis) {
+    openStoredDocument<FormDevis>(idFacture);
+  } else if (type == DocumentKind::kBonDeCommande) {
+    openStoredDocument<FormBonDeCommande>(idFacture);
+  }
+  // Invoices, and every other kind as a credit note, open in their own editors as they arrive.
+}
+
+template <class Editor>
+void Form1::openNewDocument() {
+  Editor& editor = form<Editor>();
+  editor.show();
+  editor.raise();
+  editor.activateWindow();
+  editor.mode_modification = 0;
+  editor.id_piece.clear();
+  editor.nouveau_layer();
+  editor.ClearFormDevis();
+  editor.setEnabled(true);
+  referencePickerStep(Editor::kReferencePickerKind, true);
+  primeDepositWindows(Editor::kDepositKind, Editor::kHasPayments, QString());
+  setEnabled(false);
+}
+
+template <class Editor>
+void Form1::openStoredDocument(const QString& idFacture) {
+  Editor& editor = form<Editor>();
+  editor.id_piece = idFacture;
+  editor.show();
+  editor.raise();
+  editor.activateWindow();
+  referencePickerStep(Editor::kReferencePickerKind, false);
+  primeDepositWindows(Editor::kDepositKind, Editor::kHasPayments, idFacture);
+  setEnabled(false);
+  editor.modification_layer();
+}
+
+void Form1::referencePickerStep(const QString& /*typePiece*/, bool /*enable*/) {
+  // While selectref_affiche is 1 the picker's tree is refreshed and the picker shown with the
+  // kind's word (and enabled for a new document); otherwise it is hidden. The picker comes with
+  // the catalogue windows.
+}
+
+void Form1::primeDepositWindows(const QString& /*typePiece*/, bool /*payments*/, const QString& /*idPiece*/) {
+  // FormAcompte (and FormVersement for an invoice) get the kind and the document's id and refresh
+  // their lists. They come with the deposit and payment windows.
+}
 
 void Form1::btn_imprimer_Click() {}
 
@@ -525,6 +584,12 @@ void Form1::Toolbar1_ButtonClick(int index) {
       if (program.isFile() && program.isExecutable()) Desktop::current().startProgram(program.absoluteFilePath(), {});
       break;
     }
+    case 1:
+      openNewDocument<FormDevis>();
+      break;
+    case 2:
+      openNewDocument<FormBonDeCommande>();
+      break;
     case 15:
       Form_Unload(0);
       break;

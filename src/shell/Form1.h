@@ -152,4 +152,15 @@ class Form1 : public QMainWindow {
   // shown modeless.
   template <class W>
   void openFromMenu(void (W::*refresh)());
+
+  // ---- Opening document editors: a new document (toolbar) or a stored one (register). Each
+  // kind's editor names the words it primes its side windows with.
+  template <class Editor>
+  void openNewDocument();
+  template <class Editor>
+  void openStoredDocument(const QString& idFacture);
+  // The reference picker beside the editor, shown while selectref_affiche is 1.
+  void referencePickerStep(const QString& typePiece, bool enable);
+  // The deposit window (and for an invoice the payment window) primed with the document.
+  void primeDepositWindows(const QString& typePiece, bool payments, const QString& idPiece);
 };

@@ -1,0 +1,195 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "common/ErrorPolicy.h"
+#include "platform/ChildWindow.h"
+
+class Form1;
+class QComboBox;
+class QFocusEvent;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+
+// The window that every document editor is made of: the document header (logo, company lines,
+// title, date, client), the line-entry strip with its seven-column line grid, the totals box,
+// the comments and the action buttons. A kind of document gives its texts, the decimals of its
+// unit prices, whether a failing step stops the clear or is skipped, and its own controls
+// (transformations, category, deposit).
+class DocumentEditor : public ChildWindow {
+  Q_OBJECT
+
+ public:
+  // ---- Priming variables: 0 for a new document, 1 for a stored one; the stored document's
+  // id and its client's id, as texts.
+  int mode_modification = 0;
+  QString id_piece;
+  QString id_client_piece;
+
+  void Form_Load();
+
+  // Refills the rate list from the configuration row and selects the last rate whose text equals
+  // `taux` (the first configured rate when `taux` is empty); none when no rate equals it.
+  void RefreshTVA(const QString& taux);
+  // Shows the chosen client's purchase total: every invoice of the client by this editor's
+  // calcul_total, and, where the kind says so, the document on screen while it is new.
+  void RefreshTotalClient();
+  // A stored document's total by this editor's own rounding (the deposit is not used).
+  virtual double calcul_total(const QString& contenu, double port, double acompte) = 0;
+  // Prepares the window for a new document; the lines and lists are left to ClearFormDevis.
+  virtual void nouveau_layer();
+  // Loads the stored document `id_piece`; a transformed document is shown read-only.
+  virtual void modification_layer();
+  // Recomputes the totals box from the grid, the carriage and the deposit.
+  void Recalcul();
+  // Empties the window and shows the configuration's texts, rates, logo and today's date.
+  void ClearFormDevis();
+  // Rebuilds the client list; a stored document gets its client selected again.
+  void RefreshClient();
+
+  // The `contenu` text of the grid's rows, in grid order.
+  QString gridContenu() const;
+  // The key of the selected client: "#RIEN" while none is chosen, else "#" and its id.
+  QString clientKey() const;
+
+  // ---- Controls
+  QLabel* img_logo = nullptr;
+  QLabel* lbl_entete1 = nullptr;
+  QLabel* lbl_entete2 = nullptr;
+  QLabel* lbl_entete3 = nullptr;
+  QLabel* lbl_entete4 = nullptr;
+  QLabel* lbl_entete5 = nullptr;
+  QLabel* lbl_titre = nullptr;
+  QLabel* lbl_titre_date = nullptr;
+  QLabel* lbl_date = nullptr;
+  QLabel* lbl_encart = nullptr;
+  QLabel* lbl_transforme = nullptr;
+  QLabel* lbl_client = nullptr;
+
+  QComboBox* client = nullptr;
+  QPushButton* btn_selection_client = nullptr;
+  QGroupBox* Frame_nouveauclient = nullptr;
+  QPushButton* btn_nouveauclient = nullptr;
+  QLabel* lbl_total_achat = nullptr;
+
+  QLineEdit* reference = nullptr;
+  QLineEdit* designation = nullptr;
+  QLineEdit* qte = nullptr;
+  QLineEdit* puht = nullptr;
+  QLineEdit* r = nullptr;
+  QComboBox* tva = nullptr;
+  QRadioButton* ht = nullptr;
+  QRadioButton* ttc = nullptr;
+  QPushButton* btn_ajouter = nullptr;
+
+  QTreeWidget* ListDevis = nullptr;
+  QPushButton* btn_supprimer = nullptr;
+  QPushButton* btn_references = nullptr;
+
+  QLabel* bases_ht = nullptr;
+  QLabel* total_remise = nullptr;
+  QLabel* mt_tva = nullptr;
+  QLabel* lbl_port = nullptr;
+  QLineEdit* port = nullptr;
+  QLabel* totaux = nullptr;
+  QLabel* lbl_total = nullptr;
+  QLabel* total_ttc_devis = nullptr;
+  QLabel* total_fr = nullptr;
+  QLabel* lbl_autre_devise = nullptr;
+  QLabel* lbl_devise = nullptr;
+  QLabel* lbl_devise_details = nullptr;
+
+  QPlainTextEdit* commentaires = nullptr;
+
+  QPushButton* btn_enregistrer = nullptr;
+  QPushButton* btn_annuler = nullptr;
+
+ protected:
+  // What a kind of document changes in the shared window.
+  struct Design {
+    QString newTitle;    // title label of a new document
+    QString newCaption;  // window caption of a new document
+    QString editTitle;   // ... of a stored document
+    QString editCaption;
+    QString transformedNotice;  // shown on a transformed document
+    QString saveCaption;        // the save button's designed caption
+    QString totalCaption;       // caption of the last total
+    QString Form1::*encart;     // the configuration's notice for this kind
+    int unitPriceDecimals = 3;
+    // Stop: a refused list statement ends the clear (reported); CarryOn: it is skipped silently.
+    OnError clearPolicy = OnError::Stop;
+    // The unsaved document's own on-screen total counts in the client's purchase total.
+    bool purchaseTotalCountsScreen = false;
+    // The clear sets the notice, and puts the default logo into the cache when it is empty.
+    bool clearSetsNotice = false;
+    bool clearDefaultsLogo = false;
+  };
+
+  explicit DocumentEditor(Design design);
+
+  // The kind's own controls, handed to the shared routines.
+  QPushButton* transformToInvoice_ = nullptr;
+  QPushButton* transformToOrder_ = nullptr;
+  QLineEdit* depositBox_ = nullptr;
+  QComboBox* categoryList_ = nullptr;
+
+  // Adds the kind's deposit box and category list to the window (their positions and captions).
+  QLineEdit* addDepositBox(QPushButton** button);
+  QComboBox* addCategoryList(const QString& caption, QPushButton** button);
+  // Escape in this control asks the cancel question.
+  void cancelOnEscape(QWidget* control);
+  // Called last by each kind's constructor: the tab order and the keyboard handling.
+  void finishControls();
+
+  // Rebuilds the lists that come from the database; false when a statement was refused (shown
+  // to the user under Stop).
+  virtual bool refillLists(OnError policy);
+  bool refillClients(OnError policy);
+  bool refillCategories(OnError policy, int idCategorie);
+  // Reads what a kind keeps of its stored row beyond the shared columns.
+  virtual void readStoredRow(const Query& row);
+
+  // An amount box whose text is checked at every change; `dotIsComma`: a typed "." counts as ",".
+  void watchAmountBox(QLineEdit* box, bool dotIsComma);
+  // Replaces by "0" an amount box left holding a text met on the way to a number ("-", ",").
+  void settleAmountBoxes();
+
+  // The cancel question: "A&nnuler", Escape in most controls and the window system's close.
+  void btn_annuler_Click();
+
+  void closeRequested() override { btn_annuler_Click(); }
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct AmountBox {
+    QLineEdit* box;
+    bool dotIsComma;
+  };
+
+  void createControls();
+  void createColumns();
+  // The texts and buttons shared by both layers: a new document's, or a stored one's.
+  void showLayer(bool stored);
+  void btn_ajouter_Click();
+  // Adds the strip's line; a stored line passes its rate text, which the rate list need not hold.
+  void addEnteredLine(const std::optional<QString>& storedRate);
+  void btn_supprimer_Click();
+  void btn_selection_client_Click();
+  void btn_nouveauclient_Click();
+  void btn_references_Click();
+  void btn_enregistrer_Click();
+  void amountBoxChanged(const AmountBox& watched);
+  void showLogo();
+  static bool leavesTheField(const QFocusEvent* event);
+
+  Design design_;
+  std::vector<QWidget*> cancelKeys_;
+  std::vector<AmountBox> amountBoxes_;
+};
