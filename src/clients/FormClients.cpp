@@ -14,6 +14,8 @@
 #include "clients/ClientPictures.h"
 #include "clients/ClientStore.h"
 #include "clients/OptionGroup.h"
+#include "quotes/FormBonDeCommande.h"
+#include "quotes/FormDevis.h"
 #include "common/DateText.h"
 #include "platform/Desktop.h"
 #include "platform/Forms.h"
@@ -348,6 +350,8 @@ void FormClients::btn_nouveau_Click() {
     return;
   }
   if (refused(ClientStore::insert(row, today))) return;
+  // Read at once, on this connection: the editor that opened the window selects this client.
+  lastAddedId_ = Database::shared().lastInsertId();
 
   refresh_ListClient();
   clear_info();
@@ -387,12 +391,26 @@ void FormClients::btn_quitter_Click() {
   hide();
 }
 
-// HAND-BACK TO A DOCUMENT EDITOR. When the quote, invoice or order editor opened the window
-// (appel_devis, appel_facture or appel_bdc is 1, tried in that order), the closing enables that
-// editor and then the reference picker, sets the variable back to 0, hides this window, calls
-// the editor's RefreshClient and, when client_ajoute is 1, selects in the editor's client list
-// the item keyed "#" followed by Database::shared().lastInsertId(): the client added last.
-// There is no document editor yet, so the window always returns to the main window.
+// When a document editor opened the window (appel_devis, appel_facture or appel_bdc is 1, tried
+// in that order), closing gives that editor back: enabled, its client list reloaded and, when a
+// client was added meanwhile, that client selected.
 bool FormClients::handBackToEditor() {
-  return false;
+  DocumentEditor* editor = nullptr;
+  if (appel_devis == 1) {
+    appel_devis = 0;
+    editor = &form<FormDevis>();
+  } else if (appel_bdc == 1) {
+    appel_bdc = 0;
+    editor = &form<FormBonDeCommande>();
+  }
+  // The invoice editor (appel_facture) takes the same road once it exists.
+  if (!editor) return false;
+  editor->setEnabled(true);
+  hide();
+  editor->RefreshClient();
+  if (client_ajoute == 1 && lastAddedId_ > 0) {
+    editor->client->setCurrentIndex(editor->client->findData(QStringLiteral("#%1").arg(lastAddedId_)));
+  }
+  editor->activateWindow();
+  return true;
 }

@@ -95,4 +95,6 @@ class FormClients : public ChildWindow {
   bool refuses(const ClientEntry& entry, ClientAction action);
   QTreeWidgetItem* selectedRow() const;
   bool handBackToEditor();
+  // The id of the client added last while the window was open.
+  int lastAddedId_ = 0;
 };

@@ -24,6 +24,8 @@
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
 #include "platform/Twips.h"
+#include "clients/FormClients.h"
+#include "quotes/DocumentStore.h"
 #include "quotes/LineEntry.h"
 #include "shell/Form1.h"
 
@@ -700,12 +702,91 @@ bool DocumentEditor::eventFilter(QObject* watched, QEvent* event) {
 // the cancel question and the save are connected here as they arrive; until then the buttons
 // show and do nothing.
 
-void DocumentEditor::btn_annuler_Click() {}
+void DocumentEditor::leaveEditor() {
+  Form1& main = form<Form1>();
+  main.setEnabled(true);
+  hide();
+  main.activateWindow();
+}
+
+void DocumentEditor::btn_annuler_Click() {
+  const QString question = mode_modification == 0 ? design_.cancelQuestion
+                                                  : QStringLiteral("Voulez-vous vraiment annuler les modifications ?");
+  if (MsgBox(question, MsgStyle::InformationYesNo, QStringLiteral("Confirmation")) != MsgResult::Yes) return;
+  // Nothing is written and the register is not refreshed: a stored document keeps its last save.
+  ClearFormDevis();
+  leaveEditor();
+}
 
 void DocumentEditor::btn_selection_client_Click() {}
 
-void DocumentEditor::btn_nouveauclient_Click() {}
+void DocumentEditor::btn_nouveauclient_Click() {
+  setEnabled(false);
+  FormClients& clients = form<FormClients>();
+  clients.show();
+  clients.clear_info();
+  clients.refresh_ListClient();
+  clients.*design_.clientFileCaller = 1;
+  clients.client_ajoute = 0;
+}
 
 void DocumentEditor::btn_references_Click() {}
 
-void DocumentEditor::btn_enregistrer_Click() {}
+void DocumentEditor::btn_enregistrer_Click() {
+  // A carriage box left on "-" or "," by a keyboard shortcut counts as 0.
+  settleAmountBoxes();
+  auto refuse = [](const QString& message) {
+    MsgBox(message, MsgStyle::Exclamation, QStringLiteral("Erreur bloquante"));
+  };
+  const QDate date = DateText::fromDisplay(lbl_date->text());
+  if (lbl_date->text().isEmpty() || !date.isValid()) {
+    refuse(QStringLiteral("La date du jour n'a pas été correctement insérée, merci de contacter le développeur de Brevix."));
+    return;
+  }
+  if (clientKey() == QLatin1String("#RIEN")) return refuse(design_.noClientMessage);
+  if (ListDevis->topLevelItemCount() == 0) return refuse(design_.emptyMessage);
+  if (NumberText::valueOr0(total_ttc_devis->text()) < 0) return refuse(design_.negativeMessage);
+  if (!checkBeforeSave()) return;
+
+  DocumentStore::Draft draft;
+  draft.typeFacture = design_.typeFacture;
+  draft.idPiece = mode_modification != 0 ? id_piece.toInt() : 0;
+  draft.date = date;
+  draft.idClient = QString(clientKey()).remove(u'#').toInt();
+  draft.contenu = gridContenu();
+  draft.port = port->text();
+  draft.commentaires = DocumentText::encodeComments(commentaires->toPlainText());
+  completeDraft(draft);
+
+  QString error;
+  if (DocumentStore::save(form<Form1>().cnx, draft, &error) == 0) {
+    // Nothing was stored: the editor stays as it is, with everything typed.
+    refuse(QStringLiteral("La pièce commerciale n'a pas été enregistrée.\n\n") + error);
+    return;
+  }
+  mode_modification = 0;
+  ClearFormDevis();
+  leaveEditor();
+  form<Form1>().Refresh_ListItems();
+}
+
+void DocumentEditor::transformInto(const QString& target, const QString& question, const QString& warning) {
+  if (MsgBox(question + QStringLiteral("\n\nSi vous avez cliqué sur ce bouton sans avoir enregistré\n") + warning,
+             MsgStyle::InformationYesNo, QStringLiteral("Confirmation de transformation")) != MsgResult::Yes) {
+    return;
+  }
+  QString error;
+  Form1& main = form<Form1>();
+  const int newId = DocumentStore::transform(main.cnx, id_piece.toInt(), target, Desktop::current().today(), &error);
+  if (newId == 0) {
+    // The source is left as it was and nothing new is stored.
+    MsgBox(QStringLiteral("La transformation n'a pas été effectuée.\n\n") + error, MsgStyle::Exclamation,
+           QStringLiteral("Erreur bloquante"));
+    return;
+  }
+  mode_modification = 0;
+  ClearFormDevis();
+  leaveEditor();
+  main.Refresh_ListItems();
+  main.openDocument(newId);
+}

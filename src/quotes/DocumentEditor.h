@@ -8,7 +8,12 @@
 #include "platform/ChildWindow.h"
 
 class Form1;
+class FormClients;
+class Query;
 class QComboBox;
+namespace DocumentStore {
+struct Draft;
+}
 class QFocusEvent;
 class QGroupBox;
 class QLabel;
@@ -130,6 +135,13 @@ class DocumentEditor : public ChildWindow {
     // The clear sets the notice, and puts the default logo into the cache when it is empty.
     bool clearSetsNotice = false;
     bool clearDefaultsLogo = false;
+    // Saving, cancelling and the client file.
+    QString typeFacture;          // the kind stored in `type_facture`
+    QString cancelQuestion;       // asked before abandoning a new document
+    QString noClientMessage;      // the save's checks, in their order
+    QString emptyMessage;
+    QString negativeMessage;
+    qint16 FormClients::*clientFileCaller = nullptr;  // the client file's flag for this editor
   };
 
   explicit DocumentEditor(Design design);
@@ -163,6 +175,15 @@ class DocumentEditor : public ChildWindow {
 
   // The cancel question: "A&nnuler", Escape in most controls and the window system's close.
   void btn_annuler_Click();
+  // The kind's own check after the shared ones; false when it refused the save (and said so).
+  virtual bool checkBeforeSave() { return true; }
+  // The kind's own columns and rows of the document being saved.
+  virtual void completeDraft(DocumentStore::Draft& /*draft*/) const {}
+  // Asks the transformation's question and makes the new document of kind `target` from the
+  // stored one; the new document then opens in its own editor.
+  void transformInto(const QString& target, const QString& question, const QString& warning);
+  // Gives the main window back after a save, a cancel or a transformation.
+  void leaveEditor();
 
   void closeRequested() override { btn_annuler_Click(); }
   bool eventFilter(QObject* watched, QEvent* event) override;

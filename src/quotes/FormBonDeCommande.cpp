@@ -2,6 +2,17 @@
 
 #include <QPushButton>
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include "clients/FormClients.h"
+#include "common/DateText.h"
+#include "common/DocumentKind.h"
+#include "invoices/FormAcompte.h"
+#include "platform/Forms.h"
+#include "platform/MessageBox.h"
+#include "quotes/DocumentStore.h"
 #include "quotes/PurchaseTotal.h"
 #include "shell/Form1.h"
 
@@ -19,7 +30,13 @@ FormBonDeCommande::FormBonDeCommande()
                       .clearPolicy = OnError::CarryOn,
                       .purchaseTotalCountsScreen = true,
                       .clearSetsNotice = false,
-                      .clearDefaultsLogo = false}) {
+                      .clearDefaultsLogo = false,
+                      .typeFacture = DocumentKind::kBonDeCommande,
+                      .cancelQuestion = QStringLiteral("Voulez-vous vraiment annuler ce bon de commande ?"),
+                      .noClientMessage = QStringLiteral("Merci de séléctionner un client pour ce bon de commande"),
+                      .emptyMessage = QStringLiteral("Impossible d'enregistrer un bon de commande vide !"),
+                      .negativeMessage = QStringLiteral("Votre total bon de commande est négatif !"),
+                      .clientFileCaller = &FormClients::appel_bdc}) {
   categorie = addCategoryList(QStringLiteral("Catégorie du bon de commande"), &btn_categorie);
   acompte = addDepositBox(&btn_acompte);
   btn_transformer_facture =
@@ -52,8 +69,47 @@ void FormBonDeCommande::readStoredRow(const Query& row) {
   id_categorie_piece = row.integer("id_categorie");
 }
 
-// The deposit window and the transformation are connected here when they arrive; until then the
-// buttons do nothing.
-void FormBonDeCommande::btn_acompte_Click() {}
+void FormBonDeCommande::Form_Load() {
+  DocumentEditor::Form_Load();
+  // The deposit window's closing writes its total into this order's deposit box and comes back.
+  form<FormAcompte>().setEditor(DocumentKind::kBonDeCommande,
+                                {[this](const QString& total) { acompte->setText(total); },
+                                 [this] {
+                                   setEnabled(true);
+                                   show();
+                                   raise();
+                                   activateWindow();
+                                 }});
+}
 
-void FormBonDeCommande::btn_transformer_facture_Click() {}
+void FormBonDeCommande::btn_acompte_Click() {
+  setEnabled(false);
+  // Primed by the main window when it opened this order.
+  FormAcompte& deposits = form<FormAcompte>();
+  deposits.show();
+  deposits.raise();
+  deposits.activateWindow();
+}
+
+void FormBonDeCommande::btn_transformer_facture_Click() {
+  transformInto(DocumentKind::kFacture,
+                QStringLiteral("Voulez-vous vraiment créer une facture à partir de ce bon de commande ?"),
+                QStringLiteral("le bon de commande, vos éventuelles modifications seront perdues."));
+}
+
+bool FormBonDeCommande::checkBeforeSave() {
+  if (!categorie->currentText().isEmpty()) return true;
+  MsgBox(QStringLiteral("Merci de choisir une catégorie pour ce bon de commande."), MsgStyle::Exclamation,
+         QStringLiteral("Erreur bloquante"));
+  return false;
+}
+
+void FormBonDeCommande::completeDraft(DocumentStore::Draft& draft) const {
+  draft.acompte = acompte->text();
+  draft.categorie = categorie->currentText();
+  const QTreeWidget* rows = form<FormAcompte>().List;
+  for (int i = 0; i < rows->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* row = rows->topLevelItem(i);
+    draft.deposits.push_back({DateText::fromDisplay(row->text(0)), row->text(1), row->text(2)});
+  }
+}

@@ -41,8 +41,12 @@ class FormBonDeCommande : public DocumentEditor {
   QPushButton* btn_acompte = nullptr;
   QPushButton* btn_transformer_facture = nullptr;
 
+  void Form_Load();
+
  protected:
   bool refillLists(OnError policy) override;
+  bool checkBeforeSave() override;
+  void completeDraft(DocumentStore::Draft& draft) const override;
   void readStoredRow(const Query& row) override;
 
  private:

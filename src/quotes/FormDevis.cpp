@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 
+#include "clients/FormClients.h"
+#include "common/DocumentKind.h"
 #include "quotes/PurchaseTotal.h"
 #include "shell/Form1.h"
 
@@ -19,7 +21,13 @@ FormDevis::FormDevis()
            .clearPolicy = OnError::Stop,
            .purchaseTotalCountsScreen = false,
            .clearSetsNotice = true,
-           .clearDefaultsLogo = true}) {
+           .clearDefaultsLogo = true,
+           .typeFacture = DocumentKind::kDevis,
+           .cancelQuestion = QStringLiteral("Voulez-vous vraiment annuler ce devis ?"),
+           .noClientMessage = QStringLiteral("Merci de séléctionner un client pour ce devis"),
+           .emptyMessage = QStringLiteral("Impossible d'enregistrer un devis vide !"),
+           .negativeMessage = QStringLiteral("Votre total devis est négatif !"),
+           .clientFileCaller = &FormClients::appel_devis}) {
   btn_transformer_bondecommande =
       new QPushButton(QStringLiteral("&Créer un bon de commande à partir de ce devis"));
   place(btn_transformer_bondecommande, 3600, 8760, 4995, 330);
@@ -38,7 +46,13 @@ double FormDevis::calcul_total(const QString& contenu, double port, double /*aco
   return PurchaseTotal::perUnit(contenu, port);
 }
 
-// The transformations are connected here when they arrive; until then the buttons do nothing.
-void FormDevis::btn_transformer_bondecommande_Click() {}
+void FormDevis::btn_transformer_bondecommande_Click() {
+  transformInto(DocumentKind::kBonDeCommande,
+                QStringLiteral("Voulez-vous vraiment transformer ce devis en Bon de commande ?"),
+                QStringLiteral("le devis, vos éventuelles modifications seront perdues."));
+}
 
-void FormDevis::btn_transformer_facture_Click() {}
+void FormDevis::btn_transformer_facture_Click() {
+  transformInto(DocumentKind::kFacture, QStringLiteral("Voulez-vous vraiment transformer ce devis en facture ?"),
+                QStringLiteral("le devis, vos éventuelles modifications seront perdues."));
+}

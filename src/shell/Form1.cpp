@@ -28,6 +28,8 @@
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
 #include "platform/Twips.h"
+#include "invoices/FormAcompte.h"
+#include "invoices/FormVersement.h"
 #include "quotes/FormBonDeCommande.h"
 #include "quotes/FormDevis.h"
 #include "settings/FormConfigCategorie.h"
@@ -456,7 +458,22 @@ void Form1::List_DblClick() {
   QTreeWidgetItem* row = List->currentItem();
   if (!row || !row->isSelected()) return;
   ligne_selectionnee = List->indexOfTopLevelItem(row) + 1;
-  const int id = RegisterRow::idFromKey(row->data(0, Qt::UserRole).toString());
+  openStoredById(RegisterRow::idFromKey(row->data(0, Qt::UserRole).toString()));
+}
+
+void Form1::openDocument(int idFacture) {
+  for (int i = 0; i < List->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* row = List->topLevelItem(i);
+    if (RegisterRow::idFromKey(row->data(0, Qt::UserRole).toString()) == idFacture) {
+      List->setCurrentItem(row);
+      ligne_selectionnee = i + 1;
+      break;
+    }
+  }
+  openStoredById(idFacture);
+}
+
+void Form1::openStoredById(int id) {
   // Errors are ignored: a document that cannot be read (or is no longer stored) opens nothing.
   Query rs = cnx.run(QStringLiteral("SELECT type_facture, id_facture FROM facture WHERE id_facture = ?"), {id});
   if (!rs.next()) return;
@@ -505,9 +522,18 @@ void Form1::referencePickerStep(const QString& /*typePiece*/, bool /*enable*/) {
   // the catalogue windows.
 }
 
-void Form1::primeDepositWindows(const QString& /*typePiece*/, bool /*payments*/, const QString& /*idPiece*/) {
-  // FormAcompte (and FormVersement for an invoice) get the kind and the document's id and refresh
-  // their lists. They come with the deposit and payment windows.
+void Form1::primeDepositWindows(const QString& typePiece, bool payments, const QString& idPiece) {
+  // The credit-note editor has no deposits: its kind primes nothing.
+  if (typePiece.isEmpty()) return;
+  FormAcompte& deposits = form<FormAcompte>();
+  deposits.type_piece = typePiece;
+  deposits.id_piece = idPiece;
+  deposits.RefreshList();
+  if (!payments) return;
+  FormVersement& versements = form<FormVersement>();
+  versements.type_piece = typePiece;
+  versements.id_piece = idPiece;
+  versements.RefreshList();
 }
 
 void Form1::btn_imprimer_Click() {}

@@ -76,6 +76,9 @@ class Form1 : public QMainWindow {
   void calcul_versement(const QString& id_facture);
   void calcul_total(const QString& contenu, double port, double acompte);
   void List_DblClick();
+  // Opens a stored document in its editor by its id, its register row selected when listed
+  // (a transformation opens the document it has just made).
+  void openDocument(int idFacture);
 
   void Form_Load();
   // Unloads every window, which ends the program. The cancel flag is never set.
@@ -161,6 +164,7 @@ class Form1 : public QMainWindow {
   void openStoredDocument(const QString& idFacture);
   // The reference picker beside the editor, shown while selectref_affiche is 1.
   void referencePickerStep(const QString& typePiece, bool enable);
+  void openStoredById(int idFacture);
   // The deposit window (and for an invoice the payment window) primed with the document.
   void primeDepositWindows(const QString& typePiece, bool payments, const QString& idPiece);
 };

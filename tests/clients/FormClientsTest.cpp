@@ -620,7 +620,6 @@ TEST_F(FormClientsTest, EscapeInAnyControlClosesBackToTheMainWindow) {
   EXPECT_FALSE(w.isVisible());
   EXPECT_TRUE(form<Form1>().isEnabled());
   form<Form1>().Toolbar1_ButtonClick(10);
-  w.appel_devis = 1;  // no document editor can wait for it yet: the main window takes over
   QTest::mouseClick(w.btn_quitter, Qt::LeftButton);
   EXPECT_FALSE(w.isVisible());
   EXPECT_TRUE(form<Form1>().isEnabled());
