@@ -25,6 +25,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Twips.h"
 #include "clients/FormClients.h"
+#include "common/Numbering.h"
 #include "quotes/DocumentStore.h"
 #include "quotes/LineEntry.h"
 #include "shell/Form1.h"
@@ -701,6 +702,11 @@ bool DocumentEditor::eventFilter(QObject* watched, QEvent* event) {
 // ---- Side windows, cancel and save: the client picker, the client file, the reference picker,
 // the cancel question and the save are connected here as they arrive; until then the buttons
 // show and do nothing.
+
+int DocumentEditor::nextNumber(const QString& typeFacture) {
+  QString error;
+  return Numbering::next(form<Form1>().cnx, typeFacture, &error);
+}
 
 void DocumentEditor::leaveEditor() {
   Form1& main = form<Form1>();

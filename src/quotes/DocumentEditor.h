@@ -184,6 +184,8 @@ class DocumentEditor : public ChildWindow {
   void transformInto(const QString& target, const QString& question, const QString& warning);
   // Gives the main window back after a save, a cancel or a transformation.
   void leaveEditor();
+  // The next number of a kind; 0 when the kind has none left.
+  static int nextNumber(const QString& typeFacture);
 
   void closeRequested() override { btn_annuler_Click(); }
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DocumentKind.h"
 #include "quotes/DocumentEditor.h"
 
 // The purchase-order editor: "NOUVEAU BON DE COMMANDE" / "MODIFIER UN BON DE COMMANDE", with the
@@ -33,6 +34,10 @@ class FormBonDeCommande : public DocumentEditor {
   // Rebuilds the category list; a stored order gets its category selected again.
   void RefreshCategorie();
   using DocumentEditor::RefreshClient;
+  // The next number of a kind, as a save or a transformation will allocate it (0 when there is
+  // none); the save and the transformations allocate it themselves, under the numbering lock.
+  int nouveau_numero_bdc() const { return nextNumber(DocumentKind::kBonDeCommande); }
+  int nouveau_numero_facture() const { return nextNumber(DocumentKind::kFacture); }
   // clang-format on
 
   QComboBox* categorie = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DocumentKind.h"
 #include "quotes/DocumentEditor.h"
 
 // The quote editor: "NOUVEAU DEVIS" / "MODIFIER UN DEVIS".
@@ -29,6 +30,11 @@ class FormDevis : public DocumentEditor {
   using DocumentEditor::Recalcul;
   using DocumentEditor::ClearFormDevis;
   using DocumentEditor::RefreshClient;
+  // The next number of a kind, as a save or a transformation will allocate it (0 when there is
+  // none); the save and the transformations allocate it themselves, under the numbering lock.
+  int nouveau_numero_devis() const { return nextNumber(DocumentKind::kDevis); }
+  int nouveau_numero_bdc() const { return nextNumber(DocumentKind::kBonDeCommande); }
+  int nouveau_numero_facture() const { return nextNumber(DocumentKind::kFacture); }
   // clang-format on
 
   QPushButton* btn_transformer_bondecommande = nullptr;

@@ -263,3 +263,13 @@ TEST_F(EditorSaveTest, TheClientFileHandsANewClientBackToTheEditor) {
   EXPECT_EQ(c.appel_bdc, 0);
   EXPECT_EQ(b.clientKey(), QStringLiteral("#%1").arg(db->scalar(QStringLiteral("SELECT id_client FROM client WHERE nom = 'Zola'"))));
 }
+
+TEST_F(EditorSaveTest, EachEditorTellsTheNextNumberOfItsKinds) {
+  document({.id = 1, .type = "Devis", .numero = 4});
+  document({.id = 2, .type = "Facture", .numero = 9});
+  FormDevis& d = form<FormDevis>();
+  EXPECT_EQ(d.nouveau_numero_devis(), 5);
+  EXPECT_EQ(d.nouveau_numero_bdc(), 1);
+  EXPECT_EQ(d.nouveau_numero_facture(), 10);
+  EXPECT_EQ(form<FormBonDeCommande>().nouveau_numero_facture(), 10);
+}
