@@ -21,7 +21,9 @@
 
 namespace {
 
+// Where an entry keeps its key, and its picture's key.
 constexpr int kKeyRole = Qt::UserRole;
+constexpr int kPictureRole = Qt::UserRole + 1;
 
 const QString kDevis = QStringLiteral("Devis");
 const QString kBonDeCommande = QStringLiteral("BonDeCommande");
@@ -120,6 +122,7 @@ void FormSelectClient::RefreshListClient() {
   for (const ClientListEntry& entry : ClientStore::startingWith(txt_search->text(), particuliers->isChecked())) {
     auto* item = new QTreeWidgetItem(ListClient, {entry.text});
     item->setData(0, kKeyRole, entry.key);
+    item->setData(0, kPictureRole, entry.picture);
     item->setIcon(0, ClientPictures::client(entry.picture));
   }
 }
