@@ -32,13 +32,14 @@ std::vector<ClientListEntry> startingWith(const QString& typed, bool particulier
   QString pattern = typed;
   pattern.replace(u'\\', QStringLiteral("\\\\"));
   pattern += u'%';
-  Query q = particuliers
-                ? db().run(QStringLiteral("SELECT * FROM client WHERE societe = '' AND nom LIKE ? ESCAPE CHAR(92) "
-                                          "ORDER BY nom ASC"),
-                           {pattern})
-                : db().run(QStringLiteral("SELECT * FROM client WHERE societe <> '' AND societe LIKE ? "
-                                          "ESCAPE CHAR(92) ORDER BY societe ASC"),
-                           {pattern});
+  Query q =
+      particuliers
+          ? db().run(QStringLiteral("SELECT * FROM client WHERE societe = '' AND nom LIKE ? ESCAPE CHAR(92) "
+                                    "ORDER BY nom ASC"),
+                     {pattern})
+          : db().run(QStringLiteral("SELECT * FROM client WHERE societe <> '' AND societe LIKE ? "
+                                    "ESCAPE CHAR(92) ORDER BY societe ASC"),
+                     {pattern});
   std::vector<ClientListEntry> entries;
   if (failed(q, OnError::Stop)) return entries;
   while (q.next()) entries.push_back(listEntry(ClientRow::from(q)));

@@ -119,7 +119,8 @@ void FormSelectClient::Reset() {
 
 void FormSelectClient::RefreshListClient() {
   ListClient->clear();
-  for (const ClientListEntry& entry : ClientStore::startingWith(txt_search->text(), particuliers->isChecked())) {
+  for (const ClientListEntry& entry :
+       ClientStore::startingWith(txt_search->text(), particuliers->isChecked())) {
     auto* item = new QTreeWidgetItem(ListClient, {entry.text});
     item->setData(0, kKeyRole, entry.key);
     item->setData(0, kPictureRole, entry.picture);

@@ -37,8 +37,7 @@ QPixmap statusPicture(const char* themeName) {
 
 }  // namespace
 
-FormSelectRef::FormSelectRef()
-    : ChildWindow(QStringLiteral("Séléction des références"), kWidth, kHeight) {
+FormSelectRef::FormSelectRef() : ChildWindow(QStringLiteral("Séléction des références"), kWidth, kHeight) {
   TreeRef = new QTreeWidget;
   TreeRef->setHeaderHidden(true);
   TreeRef->setColumnCount(1);

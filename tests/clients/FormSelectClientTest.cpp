@@ -28,8 +28,9 @@ class FormSelectClientTest : public EditorTest {
     client(4, "Mr.", "Sl\\ash", "Bob", "");
     client(5, "", "", "", "Zeta SARL");
     client(6, "", "", "", "Alpha SA");
-    db->exec(QStringLiteral("UPDATE client SET adresse = '1 rue de la Paix', code_postal = '75002', "
-                            "ville = 'Paris' WHERE id_client = 1"));
+    db->exec(
+        QStringLiteral("UPDATE client SET adresse = '1 rue de la Paix', code_postal = '75002', "
+                       "ville = 'Paris' WHERE id_client = 1"));
     // Client 1 bought for 24,00 (2 x 10,000 at 20 %).
     document({.id = 1, .type = "Facture", .idClient = 1, .contenu = "R;D;2;10,000;20;0|"});
     main();  // started, connected
@@ -90,7 +91,8 @@ TEST_F(FormSelectClientTest, TheEditorOpensItForANewSearch) {
   EXPECT_EQ(p.windowTitle(), QStringLiteral("Sélectionneur de client"));
   EXPECT_EQ(p.btn_annuler->text(), QStringLiteral("&Annuler"));
   EXPECT_EQ(p.btn_selectionner->text(), QStringLiteral("&Sélectionner"));
-  EXPECT_EQ((QStringList{p.particuliers->text(), p.societes->text()}), (QStringList{"Particuliers", "Sociétés"}));
+  EXPECT_EQ((QStringList{p.particuliers->text(), p.societes->text()}),
+            (QStringList{"Particuliers", "Sociétés"}));
   EXPECT_TRUE(p.txt_search->text().isEmpty());
   EXPECT_TRUE(p.particuliers->isChecked());
   EXPECT_FALSE(p.societes->isChecked());

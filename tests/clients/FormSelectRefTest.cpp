@@ -42,7 +42,8 @@ class FormSelectRefTest : public EditorTest {
   }
   void reference(const char* code, const char* rubrique, const char* designation, const char* puht,
                  const char* tva) {
-    db->exec(QStringLiteral("INSERT INTO reference VALUES (?, ?, ?, ?, ?)"), {code, rubrique, designation, puht, tva});
+    db->exec(QStringLiteral("INSERT INTO reference VALUES (?, ?, ?, ?, ?)"),
+             {code, rubrique, designation, puht, tva});
   }
 
   static FormSelectRef& picker() { return form<FormSelectRef>(); }
@@ -79,8 +80,8 @@ class FormSelectRefTest : public EditorTest {
   static QStringList emptyDetail() { return {"", "", "", "", "n/a"}; }
   // The strip of an editor: reference, designation, quantity, price, discount, rate shown.
   static QStringList strip(const DocumentEditor& e) {
-    return {e.reference->text(), e.designation->text(), e.qte->text(), e.puht->text(), e.r->text(),
-            e.tva->currentText()};
+    return {e.reference->text(), e.designation->text(), e.qte->text(),
+            e.puht->text(),      e.r->text(),           e.tva->currentText()};
   }
   static QWidget* activeWindow() {
     QCoreApplication::processEvents();
@@ -249,7 +250,8 @@ TEST_F(FormSelectRefTest, AddingFillsTheStripOfTheEditorServedWithThePriceExclud
     editor.qte->setText(QStringLiteral("2"));
     editor.btn_ajouter->click();
     ASSERT_EQ(editor.ListDevis->topLevelItemCount(), 1);
-    EXPECT_EQ(rowCells(editor, 0), (QStringList{"BIG", "Bétonnière", "2", "1032,500", "2065,000", "0", "20"}));
+    EXPECT_EQ(rowCells(editor, 0),
+              (QStringList{"BIG", "Bétonnière", "2", "1032,500", "2065,000", "0", "20"}));
     EXPECT_EQ(editor.totaux->text(), QStringLiteral("2478,00"));
     leave(editor);
   }
