@@ -1,5 +1,7 @@
 #include "clients/ClientStore.h"
 
+#include "common/ErrorPolicy.h"
+
 namespace {
 Database& db() {
   return Database::shared();
@@ -20,6 +22,27 @@ std::vector<ClientListEntry> listed(const QString& filterKey) {
     const ClientRow row = ClientRow::from(q);
     if (row.id_client > 0) entries.push_back(listEntry(row));
   }
+  return entries;
+}
+
+std::vector<ClientListEntry> startingWith(const QString& typed, bool particuliers) {
+  // The backslash is the pattern's escape character (named by its code, whatever the server
+  // does with backslashes in literals): a typed one is doubled so that it matches itself and
+  // cannot cancel the final "%".
+  QString pattern = typed;
+  pattern.replace(u'\\', QStringLiteral("\\\\"));
+  pattern += u'%';
+  Query q =
+      particuliers
+          ? db().run(QStringLiteral("SELECT * FROM client WHERE societe = '' AND nom LIKE ? ESCAPE CHAR(92) "
+                                    "ORDER BY nom ASC"),
+                     {pattern})
+          : db().run(QStringLiteral("SELECT * FROM client WHERE societe <> '' AND societe LIKE ? "
+                                    "ESCAPE CHAR(92) ORDER BY societe ASC"),
+                     {pattern});
+  std::vector<ClientListEntry> entries;
+  if (failed(q, OnError::Stop)) return entries;
+  while (q.next()) entries.push_back(listEntry(ClientRow::from(q)));
   return entries;
 }
 

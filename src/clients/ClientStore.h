@@ -15,6 +15,13 @@ namespace ClientStore {
 // surname. Carries on past failures: a failed query gives no entries.
 std::vector<ClientListEntry> listed(const QString& filterKey);
 
+// The clients whose private surname (particuliers) or company name (sociétés) starts with the
+// typed text, ordered by that name: private persons have an empty `societe`, companies not. A
+// "%" or "_" typed keeps its pattern meaning ("any text", "any one character"); every other
+// character, "\" included, matches itself; the text reaches the statement as a bound value.
+// A refused statement is shown and lists nobody.
+std::vector<ClientListEntry> startingWith(const QString& typed, bool particuliers);
+
 // The client whose id is given (no row when there is none).
 Query find(int id);
 

@@ -12,6 +12,7 @@
 
 #include "clients/Catalogue.h"
 #include "clients/CatalogueTree.h"
+#include "clients/FormSelectRef.h"
 #include "clients/RateList.h"
 #include "clients/ReferencePrice.h"
 #include "common/Database.h"
@@ -401,13 +402,25 @@ void FormRef::btn_ok_variation_Click() {
 // ---- Closing
 
 void FormRef::btn_fermer_Click() {
-  // ---- Reference picker: to be completed with FormSelectRef. Closing rebuilds the picker's
-  // tree and hides it; when appelant is "SelectRef" the picker is then shown, enabled and given
-  // the focus in place of the main window below. Until the picker exists, every closing
-  // returns to the main window.
+  // The reference picker lists the catalogue as changed here. A picker not loaded yet builds
+  // its tree when it first comes.
+  if (Forms::isLoaded<FormSelectRef>()) {
+    FormSelectRef& picker = form<FormSelectRef>();
+    picker.RefreshTreeRef();
+    picker.hide();
+  }
   hide();
-  Form1& main = form<Form1>();
-  main.setEnabled(true);
-  main.activateWindow();
+  if (appelant == QLatin1String("SelectRef")) {
+    // Back to the picker, which still serves the same editor.
+    FormSelectRef& picker = form<FormSelectRef>();
+    picker.show();
+    picker.setEnabled(true);
+    picker.raise();
+    picker.activateWindow();
+  } else {
+    Form1& main = form<Form1>();
+    main.setEnabled(true);
+    main.activateWindow();
+  }
   appelant = QString();
 }

@@ -23,4 +23,16 @@ QString variedText(double price, double percent, bool increase) {
   return NumberText::shortest(varied(price, percent, increase));
 }
 
+QString rateOrDefault(const QString& ownRate, double defaultRate) {
+  if (ownRate.isEmpty() || ownRate == u'0') return NumberText::shortest(defaultRate);
+  return ownRate;
+}
+
+QString includingVatText(const QString& storedPrice, const QString& rate) {
+  const std::optional<double> price = NumberText::parse(storedPrice);
+  const std::optional<double> percent = NumberText::parse(rate);
+  if (!price || !percent) return QString();
+  return NumberText::grouped(*price + *price * *percent / 100, 2);
+}
+
 }  // namespace ReferencePrice

@@ -20,4 +20,13 @@ double varied(double price, double percent, bool increase);
 // The text stored for a varied price: its shortest text (13,75; 12,5; 13).
 QString variedText(double price, double percent, bool increase);
 
+// The rate a reference is sold at: its own, or the default rate (its shortest text) when the
+// reference has none ("" or "0").
+QString rateOrDefault(const QString& ownRate, double defaultRate);
+
+// The price including VAT of a stored price at a rate, both texts read with a decimal comma:
+// price + price x rate / 100 in the grouped form ("1 239,00"). Empty when either text is not a
+// number.
+QString includingVatText(const QString& storedPrice, const QString& rate);
+
 }  // namespace ReferencePrice

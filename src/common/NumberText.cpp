@@ -60,6 +60,14 @@ QString fixed(double value, int decimals) {
   return QString::fromLatin1(text.c_str());
 }
 
+QString grouped(double value, int decimals) {
+  QString text = fixed(value, decimals);
+  const qsizetype sign = text.startsWith(u'-') ? 1 : 0;
+  const qsizetype comma = text.indexOf(u',');
+  for (qsizetype at = (comma < 0 ? text.size() : comma) - 3; at > sign; at -= 3) text.insert(at, u' ');
+  return text;
+}
+
 double rounded(double value, int decimals) { return valueOr0(fixed(value, decimals)); }
 
 QString shortest(double value) {

@@ -11,6 +11,10 @@ namespace NumberText {
 // form, so 2.675 gives "2,68"; a value that rounds to zero has no minus sign.
 QString fixed(double value, int decimals);
 
+// fixed(), with the digits of the integer part grouped by three with a blank ("1 239,00"), as
+// the reference picker shows a price including VAT.
+QString grouped(double value, int decimals);
+
 // The value rounded as fixed() rounds it: the text read back as a number.
 double rounded(double value, int decimals);
 

@@ -16,6 +16,8 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
+#include "clients/FormSelectClient.h"
+#include "clients/FormSelectRef.h"
 #include "common/DateText.h"
 #include "common/DocumentText.h"
 #include "common/DocumentTotals.h"
@@ -292,9 +294,13 @@ void DocumentEditor::Form_Load() {
   setGeometry(Twips::toPixels(kDesignedLeft), Twips::toPixels(kDesignedTop), width(), height());
   ClearFormDevis();
   createColumns();
-  // Beside the editor the reference picker is shown or hidden as Form1.selectref_affiche says;
-  // the picker arrives with the catalogue windows.
+  // Beside the editor the reference picker is shown or hidden as Form1.selectref_affiche says.
   Form1& main = form<Form1>();
+  if (main.selectref_affiche == 1) {
+    form<FormSelectRef>().show();
+  } else if (Forms::isLoaded<FormSelectRef>()) {
+    form<FormSelectRef>().hide();
+  }
   lbl_devise_details->setText(QStringLiteral("Tous nos tarifs sont en ") + main.devise_details);
   lbl_devise->setText(main.devise);
 }
@@ -724,7 +730,16 @@ void DocumentEditor::btn_annuler_Click() {
   leaveEditor();
 }
 
-void DocumentEditor::btn_selection_client_Click() {}
+void DocumentEditor::btn_selection_client_Click() {
+  setEnabled(false);
+  form<FormSelectRef>().setEnabled(false);
+  FormSelectClient& picker = form<FormSelectClient>();
+  picker.show();
+  picker.raise();
+  picker.activateWindow();
+  picker.type_piece = FormSelectClient::kindOf(*this);
+  picker.Reset();
+}
 
 void DocumentEditor::btn_nouveauclient_Click() {
   setEnabled(false);
@@ -736,7 +751,20 @@ void DocumentEditor::btn_nouveauclient_Click() {
   clients.client_ajoute = 0;
 }
 
-void DocumentEditor::btn_references_Click() {}
+void DocumentEditor::btn_references_Click() {
+  // The choice holds for the next documents too; the editor stays enabled either way.
+  Form1& main = form<Form1>();
+  FormSelectRef& picker = form<FormSelectRef>();
+  if (main.selectref_affiche != 1) {
+    main.selectref_affiche = 1;
+    picker.Form_Load();
+    picker.show();
+    picker.type_piece = FormSelectRef::kindOf(*this);
+  } else {
+    main.selectref_affiche = 0;
+    picker.hide();
+  }
+}
 
 void DocumentEditor::btn_enregistrer_Click() {
   // A carriage box left on "-" or "," by a keyboard shortcut counts as 0.

@@ -17,6 +17,7 @@
 
 #include "clients/FormClients.h"
 #include "clients/FormRef.h"
+#include "clients/FormSelectRef.h"
 #include "common/Colours.h"
 #include "common/ConfigFile.h"
 #include "common/DocumentKind.h"
@@ -516,10 +517,17 @@ void Form1::openStoredDocument(const QString& idFacture) {
   editor.modification_layer();
 }
 
-void Form1::referencePickerStep(const QString& /*typePiece*/, bool /*enable*/) {
-  // While selectref_affiche is 1 the picker's tree is refreshed and the picker shown with the
-  // kind's word (and enabled for a new document); otherwise it is hidden. The picker comes with
-  // the catalogue windows.
+void Form1::referencePickerStep(const QString& typePiece, bool enable) {
+  // The picker keeps the place where it was docked; only its tree is brought up to date.
+  if (selectref_affiche == 1) {
+    FormSelectRef& picker = form<FormSelectRef>();
+    picker.RefreshTreeRef();
+    picker.show();
+    picker.type_piece = typePiece;
+    if (enable) picker.setEnabled(true);
+  } else if (Forms::isLoaded<FormSelectRef>()) {
+    form<FormSelectRef>().hide();
+  }
 }
 
 void Form1::primeDepositWindows(const QString& typePiece, bool payments, const QString& idPiece) {

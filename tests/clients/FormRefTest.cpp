@@ -16,6 +16,7 @@
 #include "AppFixture.h"
 #include "clients/CatalogueTree.h"
 #include "clients/FormRef.h"
+#include "clients/FormSelectRef.h"
 #include "platform/Forms.h"
 #include "shell/Form1.h"
 
@@ -204,13 +205,13 @@ TEST_F(FormRefTest, OpensFromTheToolbarResetAndClosesBackToTheMainWindow) {
   EXPECT_FALSE(w.isVisible());
   EXPECT_TRUE(main.isEnabled());
 
-  // Until the reference picker exists, a closing for it also returns to the main window.
+  // Opened from the main window, the closing brings no reference picker into being.
   open();
-  w.appelant = QStringLiteral("SelectRef");
   w.close();  // the window system's close acts like "&Fermer"
   EXPECT_FALSE(w.isVisible());
   EXPECT_TRUE(main.isEnabled());
   EXPECT_TRUE(w.appelant.isEmpty());
+  EXPECT_FALSE(Forms::isLoaded<FormSelectRef>());
 }
 
 TEST_F(FormRefTest, ClickingNodesPreparesAnAdditionOrAChange) {

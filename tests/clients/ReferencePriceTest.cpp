@@ -46,3 +46,29 @@ TEST(ReferencePrice, VariedPricesRoundToTwoDecimalsAndStoreTheirShortestText) {
     EXPECT_EQ(ReferencePrice::variedText(c.price, c.percent, c.increase), QString::fromUtf8(c.stored));
   }
 }
+
+TEST(ReferencePrice, ThePickerShowsThePriceIncludingVatGroupedAtTheReferencesRate) {
+  struct Case {
+    const char* price;
+    const char* ownRate;
+    const char* rate;
+    const char* ttc;
+  } cases[] = {
+      {"12,500", "19,6", "19,6", "14,95"},
+      {"1032,5", "20", "20", "1 239,00"},
+      {"12,5", "", "20", "15,00"},
+      {"8,000", "0", "20", "9,60"},
+      {"0,100", "5,5", "5,5", "0,11"},
+      {"10", "0,0", "0,0", "10,00"},
+      {"abc", "20", "20", ""},
+      {"12,5", "taux", "taux", ""},
+      {"12.5", "20", "20", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.price);
+    const QString rate = ReferencePrice::rateOrDefault(QString::fromUtf8(c.ownRate), 20);
+    EXPECT_EQ(rate, QString::fromUtf8(c.rate));
+    EXPECT_EQ(ReferencePrice::includingVatText(QString::fromUtf8(c.price), rate), QString::fromUtf8(c.ttc));
+  }
+  EXPECT_EQ(ReferencePrice::rateOrDefault(QString(), 19.6), QStringLiteral("19,6"));
+}

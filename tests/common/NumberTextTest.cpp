@@ -21,6 +21,19 @@ TEST(NumberText, FixedRoundsHalvesAwayFromZeroOnTheDecimalForm) {
   EXPECT_DOUBLE_EQ(NumberText::rounded(2.675, 2), 2.68);
 }
 
+TEST(NumberText, GroupedSeparatesThousandsWithABlank) {
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {
+      {1032.5 * 1.2, "1 239,00"}, {12.5 + 12.5 * 19.6 / 100, "14,95"}, {0.5, "0,50"},
+      {0, "0,00"},                {-0.001, "0,00"},                    {100, "100,00"},
+      {999.995, "1 000,00"},      {-1239, "-1 239,00"},                {-123, "-123,00"},
+      {1234567.891, "1 234 567,89"}, {123456, "123 456,00"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NumberText::grouped(c.value, 2).toStdString(), c.text) << c.value;
+}
+
 TEST(NumberText, ShortestHasNoTrailingZerosNoExponentAndFifteenDigits) {
   struct Case {
     double value;

@@ -6,6 +6,7 @@
 
 #include "EditorFixture.h"
 #include "quotes/FormBonDeCommande.h"
+#include "quotes/FormDevis.h"
 
 namespace {
 
@@ -142,6 +143,9 @@ TEST_F(FormBonDeCommandeTest, StoredOrderReloadsItsCategoryAndDeposit) {
 
 TEST_F(FormBonDeCommandeTest, AnEmptyLogoShowsNoPicture) {
   Form1& f = main();
+  // The reference picker docks beside the quote editor, whose first load puts the default logo
+  // into the cache: that editor is loaded first here.
+  form<FormDevis>();
   f.logo.clear();
   FormBonDeCommande& o = newOrder();
   EXPECT_TRUE(f.logo.isEmpty());
