@@ -14,6 +14,7 @@
 #include "clients/ClientPictures.h"
 #include "clients/ClientStore.h"
 #include "clients/OptionGroup.h"
+#include "clients/FormSelectRef.h"
 #include "quotes/FormBonDeCommande.h"
 #include "quotes/FormDevis.h"
 #include "common/DateText.h"
@@ -406,6 +407,7 @@ bool FormClients::handBackToEditor() {
   // The invoice editor (appel_facture) takes the same road once it exists.
   if (!editor) return false;
   editor->setEnabled(true);
+  form<FormSelectRef>().setEnabled(true);
   hide();
   editor->RefreshClient();
   if (client_ajoute == 1 && lastAddedId_ > 0) {

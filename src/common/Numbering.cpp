@@ -5,17 +5,19 @@
 namespace Numbering {
 namespace {
 
-const QString kLockName = QStringLiteral("brevix_numerotation");
+// The lock is named after the database, so that the workstations of one database wait for each
+// other and no other database on the server is held up.
+const QString kLockName = QStringLiteral("CONCAT('brevix_numerotation_', DATABASE())");
 
 // Releases the numbering lock when the allocation is over, whatever its outcome.
 class NumberingLock {
  public:
   explicit NumberingLock(const Database& db) : db_(db) {
-    Query q = db_.run(QStringLiteral("SELECT GET_LOCK(?, 30) AS ok"), {kLockName});
+    Query q = db_.run(QStringLiteral("SELECT GET_LOCK(%1, 30) AS ok").arg(kLockName));
     held_ = q.next() && q.integer("ok") == 1;
   }
   ~NumberingLock() {
-    if (held_) db_.run(QStringLiteral("SELECT RELEASE_LOCK(?) AS ok"), {kLockName});
+    if (held_) db_.run(QStringLiteral("SELECT RELEASE_LOCK(%1) AS ok").arg(kLockName));
   }
   bool held() const { return held_; }
 

@@ -705,9 +705,7 @@ bool DocumentEditor::eventFilter(QObject* watched, QEvent* event) {
   return ChildWindow::eventFilter(watched, event);
 }
 
-// ---- Side windows, cancel and save: the client picker, the client file, the reference picker,
-// the cancel question and the save are connected here as they arrive; until then the buttons
-// show and do nothing.
+// ---- Side windows, cancel, save and transformations
 
 int DocumentEditor::nextNumber(const QString& typeFacture) {
   QString error;
@@ -718,6 +716,7 @@ void DocumentEditor::leaveEditor() {
   Form1& main = form<Form1>();
   main.setEnabled(true);
   hide();
+  form<FormSelectRef>().hide();
   main.activateWindow();
 }
 
@@ -727,6 +726,7 @@ void DocumentEditor::btn_annuler_Click() {
   if (MsgBox(question, MsgStyle::InformationYesNo, QStringLiteral("Confirmation")) != MsgResult::Yes) return;
   // Nothing is written and the register is not refreshed: a stored document keeps its last save.
   ClearFormDevis();
+  form<FormSelectRef>().clear_baspage();
   leaveEditor();
 }
 
@@ -743,6 +743,7 @@ void DocumentEditor::btn_selection_client_Click() {
 
 void DocumentEditor::btn_nouveauclient_Click() {
   setEnabled(false);
+  form<FormSelectRef>().setEnabled(false);
   FormClients& clients = form<FormClients>();
   clients.show();
   clients.clear_info();

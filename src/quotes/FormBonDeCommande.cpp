@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 
 #include "clients/FormClients.h"
+#include "clients/FormSelectRef.h"
 #include "common/DateText.h"
 #include "common/DocumentKind.h"
 #include "invoices/FormAcompte.h"
@@ -76,6 +77,7 @@ void FormBonDeCommande::Form_Load() {
                                 {[this](const QString& total) { acompte->setText(total); },
                                  [this] {
                                    setEnabled(true);
+                                   form<FormSelectRef>().setEnabled(true);
                                    show();
                                    raise();
                                    activateWindow();
@@ -84,6 +86,7 @@ void FormBonDeCommande::Form_Load() {
 
 void FormBonDeCommande::btn_acompte_Click() {
   setEnabled(false);
+  form<FormSelectRef>().setEnabled(false);
   // Primed by the main window when it opened this order.
   FormAcompte& deposits = form<FormAcompte>();
   deposits.show();

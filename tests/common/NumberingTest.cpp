@@ -80,7 +80,7 @@ TEST_F(NumberingTest, ARefusedStoreRollsBackAndFreesTheLock) {
   EXPECT_EQ(Numbering::allocateAndStore(cnx, QStringLiteral("Devis"),
                                         [&](int number) { return insertQuote(cnx, number, &error); }, &error),
             1);
-  EXPECT_EQ(db->scalar(QStringLiteral("SELECT IS_FREE_LOCK('brevix_numerotation')")), QStringLiteral("1"));
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT IS_FREE_LOCK(CONCAT('brevix_numerotation_', DATABASE()))")), QStringLiteral("1"));
 }
 
 TEST_F(NumberingTest, TwoWorkstationsSavingAtOnceGetDifferentNumbers) {

@@ -8,6 +8,7 @@
 
 #include "EditorFixture.h"
 #include "clients/FormClients.h"
+#include "clients/FormSelectRef.h"
 #include "invoices/FormAcompte.h"
 #include "quotes/FormBonDeCommande.h"
 #include "quotes/FormDevis.h"
@@ -126,6 +127,7 @@ TEST_F(EditorSaveTest, AnOrderSavesTheDepositWindowsRows) {
   FormAcompte& a = form<FormAcompte>();
   EXPECT_TRUE(a.isVisible());
   EXPECT_FALSE(b.isEnabled());
+  EXPECT_FALSE(form<FormSelectRef>().isEnabled());
   a.DTPicker->setDate(QDate(2026, 12, 1));
   a.mode_paiement->setCurrentIndex(a.mode_paiement->findText(QStringLiteral("Chèque")));
   a.txt_montant_ttc->setText(QStringLiteral("10.5"));
@@ -135,10 +137,12 @@ TEST_F(EditorSaveTest, AnOrderSavesTheDepositWindowsRows) {
   a.btn_ajouter_Click();
   a.btn_fermer_Click();
   EXPECT_TRUE(b.isEnabled());
+  EXPECT_TRUE(form<FormSelectRef>().isEnabled());
   EXPECT_EQ(b.acompte->text(), QStringLiteral("30,50"));
 
   b.btn_enregistrer->click();
   EXPECT_FALSE(b.isVisible());
+  EXPECT_FALSE(form<FormSelectRef>().isVisible());
   const int id = lastId();
   EXPECT_EQ(column("type_facture", id), QStringLiteral("Bon de commande"));
   EXPECT_EQ(column("acompte", id), QStringLiteral("30,50"));
@@ -187,9 +191,12 @@ TEST_F(EditorSaveTest, CancelAsksAndLeavesTheDatabaseAlone) {
   EXPECT_EQ(boxes.shown.back().style, MsgStyle::InformationYesNo);
   EXPECT_TRUE(d.isVisible());
   EXPECT_EQ(d.ListDevis->topLevelItemCount(), 1);
+  EXPECT_TRUE(form<FormSelectRef>().isVisible());
   boxes.answer(MsgResult::Yes);
   d.btn_annuler->click();
   EXPECT_FALSE(d.isVisible());
+  EXPECT_FALSE(form<FormSelectRef>().isVisible());
+  EXPECT_EQ(main().selectref_affiche, 1);
   EXPECT_TRUE(main().isEnabled());
   EXPECT_EQ(d.ListDevis->topLevelItemCount(), 0);
 
