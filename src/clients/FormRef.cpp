@@ -263,16 +263,21 @@ void FormRef::TreeRef_NodeClick(QTreeWidgetItem* node) {
 
 // ---- Rubriques
 
+bool FormRef::rubriqueNameFree(Catalogue& catalogue, const QString& name) {
+  const std::optional<bool> exists = catalogue.rubriqueHasOwnRow(name);
+  if (!exists) return false;
+  if (*exists) {
+    refuse(QStringLiteral("Cette rubrique existe déjà dans la base. Merci de choisir un nom de rubrique différent."));
+    return false;
+  }
+  return true;
+}
+
 void FormRef::btn_ajouter_rubrique_Click() {
   const QString name = txt_ajouter_rubrique->text();
   if (name.isEmpty()) return refuse(QStringLiteral("Aucune rubrique à ajouter."));
   Catalogue catalogue(db_);
-  const std::optional<bool> exists = catalogue.rubriqueHasOwnRow(name);
-  if (!exists) return;
-  if (*exists) {
-    return refuse(QStringLiteral(
-        "Cette rubrique existe déjà dans la base. Merci de choisir un nom de rubrique différent."));
-  }
+  if (!rubriqueNameFree(catalogue, name)) return;
   if (confirmed(QStringLiteral("Confirmez-vous l'ajout de la rubrique ?"))) {
     if (!catalogue.addRubrique(name) || !RefreshTreeRef()) return;
   }
@@ -284,12 +289,7 @@ void FormRef::btn_modifier_rubrique_Click() {
   if (name.isEmpty()) return refuse(QStringLiteral("Aucune rubrique à modifier."));
   if (rubrique_courante.isEmpty()) return refuse(QStringLiteral("Aucune rubrique sélectionnée."));
   Catalogue catalogue(db_);
-  const std::optional<bool> exists = catalogue.rubriqueHasOwnRow(name);
-  if (!exists) return;
-  if (*exists) {
-    return refuse(QStringLiteral(
-        "Cette rubrique existe déjà dans la base. Merci de choisir un nom de rubrique différent."));
-  }
+  if (!rubriqueNameFree(catalogue, name)) return;
   if (confirmed(QStringLiteral("Confirmez-vous la modification de la rubrique ?"))) {
     if (!catalogue.renameRubrique(rubrique_courante, name) || !RefreshTreeRef()) return;
   }

@@ -6,6 +6,7 @@
 
 #include "platform/ChildWindow.h"
 
+class Catalogue;
 class CatalogueTree;
 class Database;
 class QComboBox;
@@ -102,6 +103,9 @@ class FormRef : public ChildWindow {
   void closeRequested() override { btn_fermer_Click(); }
 
  private:
+  // True when no rubrique carries the name; otherwise the refusal has been shown (or the lookup
+  // failed and said so).
+  bool rubriqueNameFree(Catalogue& catalogue, const QString& name);
   // The fields of a reference as typed: rubrique, code, price, designation, rate.
   struct Fields {
     QString rubrique;
