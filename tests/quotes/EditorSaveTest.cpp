@@ -280,3 +280,18 @@ TEST_F(EditorSaveTest, EachEditorTellsTheNextNumberOfItsKinds) {
   EXPECT_EQ(d.nouveau_numero_facture(), 10);
   EXPECT_EQ(form<FormBonDeCommande>().nouveau_numero_facture(), 10);
 }
+
+TEST_F(EditorSaveTest, APastTheLastNumberQuoteIsRefusedAndKept) {
+  document({.id = 1, .type = "Devis", .numero = 32767});
+  FormDevis& d = openNew<FormDevis>(1);
+  chooseClient(d, 1);
+  addLine(d, "1", "10", "20");
+  boxes.answer(MsgResult::Ok);
+  d.btn_enregistrer->click();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+  EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("32767"))) << boxes.shown[0].text.toStdString();
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(d.ListDevis->topLevelItemCount(), 1);
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM facture")), QStringLiteral("1"));
+}
