@@ -246,8 +246,7 @@ void FormRef::TreeRef_NodeClick(QTreeWidgetItem* node) {
     // Ready to change or delete this reference; its price is shown excluding VAT.
     const std::optional<ReferenceRow> row = Catalogue(db_).reference(key.name);
     if (!row) return;
-    QString rate = row->tva;
-    if (rate.isEmpty() || rate == u'0') rate = NumberText::shortest(form<Form1>().TauxTVA1);
+    const QString rate = ReferencePrice::rateOrDefault(row->tva, form<Form1>().TauxTVA1);
     if (!RefreshCBtva(rate) || !RefreshCBrubrique(row->rubrique)) return;
     txt_reference->setText(row->id_ref);
     txt_designation->setText(row->designation);

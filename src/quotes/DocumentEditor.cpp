@@ -18,6 +18,7 @@
 
 #include "clients/FormSelectClient.h"
 #include "clients/FormSelectRef.h"
+#include "clients/RateList.h"
 #include "common/DateText.h"
 #include "common/DocumentText.h"
 #include "common/DocumentTotals.h"
@@ -309,19 +310,7 @@ void DocumentEditor::Form_Load() {
 
 void DocumentEditor::RefreshTVA(const QString& taux) {
   const QSignalBlocker quiet(tva);
-  tva->clear();
-  Query q = form<Form1>().cnx.run(QStringLiteral("SELECT * FROM configuration"));
-  if (failed(q, OnError::Stop)) return;
-  int selected = -1;
-  while (q.next()) {
-    const QString wanted = taux.isEmpty() ? q.text("TauxTVA1") : taux;
-    for (const char* column : {"TauxTVA1", "TauxTVA2", "TauxTVA3", "TauxTVA4"}) {
-      tva->addItem(q.text(column));
-      if (q.text(column) == wanted) selected = tva->count() - 1;
-    }
-  }
-  // A combo selects its first entry by itself: the selection is set here, none included.
-  tva->setCurrentIndex(selected);
+  RateList::fill(tva, form<Form1>().cnx, taux);
 }
 
 void DocumentEditor::RefreshClient() {
