@@ -45,7 +45,7 @@ register_odbc_driver() {
 build() {
   say "building in $BUILD_DIR"
   cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=${BREVIX_BUILD_TYPE:-RelWithDebInfo} >/dev/null
-  cmake --build "$BUILD_DIR" -j "$(nproc)"
+  cmake --build "$BUILD_DIR" -j "${BREVIX_JOBS:-$(nproc)}"
 }
 
 # A free TCP port on the loopback, from $1 upwards.
