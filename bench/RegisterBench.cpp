@@ -11,8 +11,8 @@
 
 #include "TestDatabase.h"
 #include "TestDoubles.h"
-#include "common/ConfigFile.h"
-#include "common/Database.h"
+#include "core/ConfigFile.h"
+#include "core/Database.h"
 #include "platform/Forms.h"
 #include "shell/Form1.h"
 

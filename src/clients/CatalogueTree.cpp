@@ -5,7 +5,9 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
-#include "clients/Catalogue.h"
+#include "core/Catalogue.h"
+#include "platform/ErrorPolicy.h"
+#include "platform/MessageBox.h"
 
 namespace {
 
@@ -19,6 +21,18 @@ QIcon pictureIcon(const QString& picture) {
 }
 
 }  // namespace
+
+bool showRefusal(const Catalogue& catalogue) {
+  if (!catalogue.unreadablePrice().isEmpty()) {
+    MsgBox(QStringLiteral("Le prix unitaire de la référence \"%1\" n'est pas une valeur numérique.")
+                   .arg(catalogue.unreadablePrice()) +
+               QStringLiteral("\r\n") + QStringLiteral("Aucune variation n'a été appliquée."),
+           MsgStyle::Exclamation, QStringLiteral("Erreur bloquante"));
+  } else {
+    reportDatabaseError(catalogue.error());
+  }
+  return false;
+}
 
 CatalogueTree::CatalogueTree(QTreeWidget* tree, Database& db) : tree_(tree), db_(db) {}
 
@@ -72,8 +86,9 @@ bool CatalogueTree::rebuild() {
   QFont bold = root->font(0);
   bold.setBold(true);
   root->setFont(0, bold);
-  const std::optional<QStringList> names = Catalogue(db_).rubriques();
-  if (!names) return false;
+  Catalogue catalogue(db_);
+  const std::optional<QStringList> names = catalogue.rubriques();
+  if (!names) return showRefusal(catalogue);
   for (const QString& name : *names) addNode(root, rubriqueKey(name), name, QStringLiteral("G"));
   root->setExpanded(true);
   return true;
@@ -81,8 +96,9 @@ bool CatalogueTree::rebuild() {
 
 bool CatalogueTree::loadReferences(QTreeWidgetItem* rubriqueNode) {
   if (rubriqueNode->childCount() == 0) {
-    const auto rows = Catalogue(db_).references(parse(keyOf(rubriqueNode)).name);
-    if (!rows) return false;
+    Catalogue catalogue(db_);
+    const auto rows = catalogue.references(parse(keyOf(rubriqueNode)).name);
+    if (!rows) return showRefusal(catalogue);
     for (const ReferenceRow& r : *rows)
       addNode(rubriqueNode, referenceKey(r.id_ref), r.designation, QStringLiteral("S"));
   }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class Catalogue;
 class Database;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -53,3 +54,7 @@ class CatalogueTree {
   QTreeWidget* tree_;
   Database& db_;
 };
+
+// Shows why the catalogue refused its last call: the stored price that stopped a variation, or
+// the driver's words ("Erreur bloquante"). Always false, for the caller to return.
+bool showRefusal(const Catalogue& catalogue);

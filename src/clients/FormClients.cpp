@@ -12,12 +12,12 @@
 #include <QTreeWidget>
 
 #include "clients/ClientPictures.h"
-#include "clients/ClientStore.h"
+#include "core/ClientStore.h"
 #include "clients/OptionGroup.h"
 #include "clients/FormSelectRef.h"
 #include "quotes/FormBonDeCommande.h"
 #include "quotes/FormDevis.h"
-#include "common/DateText.h"
+#include "core/DateText.h"
 #include "platform/Desktop.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"

@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-#include "clients/ClientRecord.h"
+#include "core/ClientRecord.h"
 #include "platform/ChildWindow.h"
 
 class OptionGroup;

@@ -10,13 +10,13 @@
 #include <QTreeWidget>
 #include <QValidator>
 
-#include "clients/Catalogue.h"
+#include "core/Catalogue.h"
 #include "clients/CatalogueTree.h"
 #include "clients/FormSelectRef.h"
 #include "clients/RateList.h"
-#include "clients/ReferencePrice.h"
-#include "common/Database.h"
-#include "common/NumberText.h"
+#include "core/ReferencePrice.h"
+#include "core/Database.h"
+#include "core/NumberText.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
 #include "shell/Form1.h"
@@ -187,8 +187,9 @@ bool FormRef::RefreshTreeRef() {
 
 bool FormRef::RefreshCBrubrique(const QString& rubrique) {
   cb_rubrique->clear();
-  const std::optional<QStringList> names = Catalogue(db_).rubriques();
-  if (!names) return false;
+  Catalogue catalogue(db_);
+  const std::optional<QStringList> names = catalogue.rubriques();
+  if (!names) return showRefusal(catalogue);
   cb_rubrique->addItems(*names);
   cb_rubrique->setCurrentIndex(static_cast<int>(names->indexOf(rubrique)));
   return true;
@@ -244,8 +245,9 @@ void FormRef::TreeRef_NodeClick(QTreeWidgetItem* node) {
     EnableGrpReference();
   } else if (key.kind == QLatin1String("SI")) {
     // Ready to change or delete this reference; its price is shown excluding VAT.
-    const std::optional<ReferenceRow> row = Catalogue(db_).reference(key.name);
-    if (!row) return;
+    Catalogue catalogue(db_);
+    const std::optional<ReferenceRow> row = catalogue.reference(key.name);
+    if (!row) return (void)showRefusal(catalogue);
     const QString rate = ReferencePrice::rateOrDefault(row->tva, form<Form1>().TauxTVA1);
     if (!RefreshCBtva(rate) || !RefreshCBrubrique(row->rubrique)) return;
     txt_reference->setText(row->id_ref);
@@ -264,7 +266,7 @@ void FormRef::TreeRef_NodeClick(QTreeWidgetItem* node) {
 
 bool FormRef::rubriqueNameFree(Catalogue& catalogue, const QString& name) {
   const std::optional<bool> exists = catalogue.rubriqueHasOwnRow(name);
-  if (!exists) return false;
+  if (!exists) return showRefusal(catalogue);
   if (*exists) {
     refuse(QStringLiteral("Cette rubrique existe déjà dans la base. Merci de choisir un nom de rubrique différent."));
     return false;
@@ -278,7 +280,8 @@ void FormRef::btn_ajouter_rubrique_Click() {
   Catalogue catalogue(db_);
   if (!rubriqueNameFree(catalogue, name)) return;
   if (confirmed(QStringLiteral("Confirmez-vous l'ajout de la rubrique ?"))) {
-    if (!catalogue.addRubrique(name) || !RefreshTreeRef()) return;
+    if (!catalogue.addRubrique(name)) return (void)showRefusal(catalogue);
+    if (!RefreshTreeRef()) return;
   }
   RefreshConfig();
 }
@@ -290,7 +293,8 @@ void FormRef::btn_modifier_rubrique_Click() {
   Catalogue catalogue(db_);
   if (!rubriqueNameFree(catalogue, name)) return;
   if (confirmed(QStringLiteral("Confirmez-vous la modification de la rubrique ?"))) {
-    if (!catalogue.renameRubrique(rubrique_courante, name) || !RefreshTreeRef()) return;
+    if (!catalogue.renameRubrique(rubrique_courante, name)) return (void)showRefusal(catalogue);
+    if (!RefreshTreeRef()) return;
   }
   RefreshConfig();
 }
@@ -299,7 +303,9 @@ void FormRef::btn_supprimer_rubrique_Click() {
   if (rubrique_courante.isEmpty()) return refuse(QStringLiteral("Aucune rubrique à supprimer."));
   if (confirmed(QStringLiteral(
           "Confirmez-vous la suppression de la rubrique et de tous les objets qu'elle contient ?"))) {
-    if (!Catalogue(db_).deleteRubrique(rubrique_courante) || !RefreshTreeRef()) return;
+    Catalogue catalogue(db_);
+    if (!catalogue.deleteRubrique(rubrique_courante)) return (void)showRefusal(catalogue);
+    if (!RefreshTreeRef()) return;
   }
   RefreshConfig();
 }
@@ -334,14 +340,16 @@ void FormRef::btn_ajouter_reference_Click() {
   if (!price) return refuseNonNumericPrice();
   Catalogue catalogue(db_);
   const std::optional<bool> used = catalogue.codeInUse(f.code);
-  if (!used) return;
+  if (!used) return (void)showRefusal(catalogue);
   if (*used) {
     return refuse(QStringLiteral(
         "Cette référence existe déjà dans la base. Merci de choisir une référence différente."));
   }
   const std::optional<QString> stored = priceToStore(*price, f.rate);
   if (!stored) return;
-  if (!catalogue.addReference({f.code, f.rubrique, f.designation, *stored, f.rate})) return;
+  if (!catalogue.addReference({f.code, f.rubrique, f.designation, *stored, f.rate})) {
+    return (void)showRefusal(catalogue);
+  }
   RefreshConfig();
 }
 
@@ -351,7 +359,7 @@ void FormRef::btn_modifier_reference_Click() {
   Catalogue catalogue(db_);
   // A code already in use, the reference's own included, is not written: the code stays.
   const std::optional<bool> used = catalogue.codeInUse(f.code);
-  if (!used) return;
+  if (!used) return (void)showRefusal(catalogue);
   const bool keepCode = *used || f.code == ref_courante;
   const std::optional<double> price = NumberText::parse(f.price);
   if (!price) return refuseNonNumericPrice();
@@ -362,10 +370,10 @@ void FormRef::btn_modifier_reference_Click() {
   }
   if (confirmed(QStringLiteral("Confirmez-vous la modification ?"))) {
     if (!catalogue.updateReference(ref_courante, {f.code, f.rubrique, f.designation, *stored, f.rate},
-                                   keepCode) ||
-        !RefreshTreeRef()) {
-      return;
+                                   keepCode)) {
+      return (void)showRefusal(catalogue);
     }
+    if (!RefreshTreeRef()) return;
   }
   RefreshConfig();
 }
@@ -375,7 +383,9 @@ void FormRef::btn_supprimer_reference_Click() {
   const QString code = txt_reference->text();
   if (code.isEmpty()) return refuse(QStringLiteral("Référence vide."));
   if (confirmed(QStringLiteral("Confirmez-vous la suppression ?"))) {
-    if (!Catalogue(db_).deleteReference(code) || !RefreshTreeRef()) return;
+    Catalogue catalogue(db_);
+    if (!catalogue.deleteReference(code)) return (void)showRefusal(catalogue);
+    if (!RefreshTreeRef()) return;
   }
   RefreshConfig();
 }
@@ -393,7 +403,10 @@ void FormRef::btn_ok_variation_Click() {
   if (!percent)
     return refuse(QStringLiteral("Merci de saisir une valeur numérique dans la variation à appliquer"));
   // The window is not refreshed: the fields still show the prices as they were.
-  if (!Catalogue(db_).applyVariation(rubrique_courante, *percent, augmentation->isChecked())) return;
+  Catalogue catalogue(db_);
+  if (!catalogue.applyVariation(rubrique_courante, *percent, augmentation->isChecked())) {
+    return (void)showRefusal(catalogue);
+  }
   MsgBox(QStringLiteral("Variation appliquée avec succés sur la rubrique."), MsgStyle::Information,
          QStringLiteral("Résultat de l'opération"));
 }

@@ -11,9 +11,9 @@
 #include <QTreeWidget>
 
 #include "clients/ClientPictures.h"
-#include "clients/ClientStore.h"
+#include "core/ClientStore.h"
 #include "clients/FormSelectRef.h"
-#include "common/ErrorPolicy.h"
+#include "platform/ErrorPolicy.h"
 #include "platform/Forms.h"
 #include "platform/Twips.h"
 #include "quotes/FormBonDeCommande.h"
@@ -119,8 +119,11 @@ void FormSelectClient::Reset() {
 
 void FormSelectClient::RefreshListClient() {
   ListClient->clear();
-  for (const ClientListEntry& entry :
-       ClientStore::startingWith(txt_search->text(), particuliers->isChecked())) {
+  QString error;
+  const std::vector<ClientListEntry> entries =
+      ClientStore::startingWith(txt_search->text(), particuliers->isChecked(), &error);
+  if (!error.isEmpty()) reportDatabaseError(error);
+  for (const ClientListEntry& entry : entries) {
     auto* item = new QTreeWidgetItem(ListClient, {entry.text});
     item->setData(0, kKeyRole, entry.key);
     item->setData(0, kPictureRole, entry.picture);

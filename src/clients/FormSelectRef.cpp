@@ -10,11 +10,11 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 
-#include "clients/Catalogue.h"
+#include "core/Catalogue.h"
 #include "clients/CatalogueTree.h"
 #include "clients/FormRef.h"
-#include "clients/ReferencePrice.h"
-#include "common/Database.h"
+#include "core/ReferencePrice.h"
+#include "core/Database.h"
 #include "platform/Forms.h"
 #include "platform/Twips.h"
 #include "quotes/FormBonDeCommande.h"
@@ -133,7 +133,9 @@ void FormSelectRef::TreeRef_NodeClick(QTreeWidgetItem* node) {
     tree_->loadReferences(node);
   } else if (key.kind == QLatin1String("SI")) {
     // The detail labels are the only copy of the reference that the add button hands over.
-    const std::optional<ReferenceRow> row = Catalogue(Database::shared()).reference(key.name);
+    Catalogue catalogue(Database::shared());
+    const std::optional<ReferenceRow> row = catalogue.reference(key.name);
+    if (!row) showRefusal(catalogue);
     if (row && !row->id_ref.isEmpty()) {
       const QString rate = ReferencePrice::rateOrDefault(row->tva, form<Form1>().TauxTVA1);
       lbl_ref_piece->setText(row->id_ref);

@@ -9,15 +9,15 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "common/DateText.h"
-#include "common/ErrorPolicy.h"
-#include "common/NumberText.h"
+#include "core/DateText.h"
+#include "platform/ErrorPolicy.h"
+#include "core/NumberText.h"
 #include "platform/Desktop.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
 #include "platform/Twips.h"
 #include "settings/FormConfigModePaiement.h"
-#include "settings/NameList.h"
+#include "core/NameList.h"
 #include "shell/Form1.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <map>
 
-#include "invoices/PaymentRows.h"
+#include "core/PaymentRows.h"
 #include "platform/ChildWindow.h"
 
 class QComboBox;

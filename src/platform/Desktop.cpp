@@ -8,14 +8,10 @@
 #include <QProcess>
 #include <QScreen>
 
-QDate Desktop::today() const { return QDate::currentDate(); }
-
 QSize Desktop::screenPixels() const {
   const QScreen* screen = QGuiApplication::primaryScreen();
   return screen ? screen->size() : QSize(1024, 768);
 }
-
-QString Desktop::programFolder() const { return QCoreApplication::applicationDirPath(); }
 
 bool Desktop::startProgram(const QString& program, const QStringList& arguments) {
   return QProcess::startDetached(program, arguments);
@@ -42,4 +38,7 @@ Desktop& Desktop::current() {
   return installed ? *installed : real;
 }
 
-void Desktop::install(Desktop* desktop) { installed = desktop; }
+void Desktop::install(Desktop* desktop) {
+  installed = desktop;
+  Environment::install(desktop);
+}

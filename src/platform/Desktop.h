@@ -1,22 +1,18 @@
 #pragma once
 
-#include <QDate>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
-// What the program asks of the desktop around it: today's date, the screen, its own folder,
-// starting other programs, opening documents and addresses, file dialogs and quitting. Tests
-// install a double of their own to control each of these.
-class Desktop {
- public:
-  virtual ~Desktop() = default;
+#include "core/Environment.h"
 
-  virtual QDate today() const;
+// What the windows ask of the desktop around them: beyond the environment's date and folder,
+// the screen, starting other programs, opening documents and addresses, file dialogs and
+// quitting. Tests install a double of their own to control each of these.
+class Desktop : public Environment {
+ public:
   virtual QSize screenPixels() const;
-  // The folder of the program's executable, without a trailing "/".
-  virtual QString programFolder() const;
 
   // Starts a program from an argument list (no shell) without waiting for it; false when it
   // could not be started.
@@ -32,6 +28,6 @@ class Desktop {
   virtual void quit();
 
   static Desktop& current();
-  // Replaces the desktop (tests); nullptr restores the real one.
+  // Replaces the desktop, and with it the environment (tests); nullptr restores the real ones.
   static void install(Desktop* desktop);
 };

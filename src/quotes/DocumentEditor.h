@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "common/ErrorPolicy.h"
+#include "platform/ErrorPolicy.h"
 #include "platform/ChildWindow.h"
 
 class Form1;

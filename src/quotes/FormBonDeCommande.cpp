@@ -8,13 +8,13 @@
 
 #include "clients/FormClients.h"
 #include "clients/FormSelectRef.h"
-#include "common/DateText.h"
-#include "common/DocumentKind.h"
+#include "core/DateText.h"
+#include "core/DocumentKind.h"
 #include "invoices/FormAcompte.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
-#include "quotes/DocumentStore.h"
-#include "quotes/PurchaseTotal.h"
+#include "core/DocumentStore.h"
+#include "core/PurchaseTotal.h"
 #include "shell/Form1.h"
 
 FormBonDeCommande::FormBonDeCommande()

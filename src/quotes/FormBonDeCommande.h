@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/DocumentKind.h"
+#include "core/DocumentKind.h"
 #include "quotes/DocumentEditor.h"
 
 // The purchase-order editor: "NOUVEAU BON DE COMMANDE" / "MODIFIER UN BON DE COMMANDE", with the

@@ -3,8 +3,8 @@
 #include <QPushButton>
 
 #include "clients/FormClients.h"
-#include "common/DocumentKind.h"
-#include "quotes/PurchaseTotal.h"
+#include "core/DocumentKind.h"
+#include "core/PurchaseTotal.h"
 #include "shell/Form1.h"
 
 FormDevis::FormDevis()

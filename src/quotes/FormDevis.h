@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/DocumentKind.h"
+#include "core/DocumentKind.h"
 #include "quotes/DocumentEditor.h"
 
 // The quote editor: "NOUVEAU DEVIS" / "MODIFIER UN DEVIS".

@@ -1,6 +1,6 @@
 #include "settings/FormConfigCategorie.h"
 
-#include "settings/NameList.h"
+#include "core/NameList.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "invoices/FormAcompte.h"
 #include "invoices/FormVersement.h"
 #include "platform/Forms.h"
-#include "settings/NameList.h"
+#include "core/NameList.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "common/ConfigFile.h"
+#include "core/ConfigFile.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
 #include "shell/Form1.h"

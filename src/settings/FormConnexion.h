@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Database.h"
+#include "core/Database.h"
 #include "platform/ChildWindow.h"
 
 class QGroupBox;

@@ -6,10 +6,10 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "common/ErrorPolicy.h"
+#include "platform/ErrorPolicy.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
-#include "settings/NameList.h"
+#include "core/NameList.h"
 #include "shell/Form1.h"
 
 ListEditor::ListEditor(const ListEditorKind& kind)

@@ -18,13 +18,13 @@
 #include "clients/FormClients.h"
 #include "clients/FormRef.h"
 #include "clients/FormSelectRef.h"
-#include "common/Colours.h"
-#include "common/ConfigFile.h"
-#include "common/DocumentKind.h"
-#include "common/DocumentText.h"
-#include "common/DocumentTotals.h"
-#include "common/ErrorPolicy.h"
-#include "common/NumberText.h"
+#include "shell/Colours.h"
+#include "core/ConfigFile.h"
+#include "core/DocumentKind.h"
+#include "core/DocumentText.h"
+#include "core/DocumentTotals.h"
+#include "platform/ErrorPolicy.h"
+#include "core/NumberText.h"
 #include "platform/Desktop.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
@@ -303,58 +303,10 @@ int Form1::DoConnection_Mysql() {
 }
 
 void Form1::readConfiguration(const Query& row, const QStringList& skipped) {
-  struct TextColumn {
-    const char* name;
-    QString* variable;
-  };
-  struct RateColumn {
-    const char* name;
-    double* variable;
-  };
-  const TextColumn texts[] = {
-      {"logo", &logo},
-      {"devise", &devise},
-      {"devise_details", &devise_details},
-      {"autre_devise", &autre_devise},
-      {"texte_baspage", &texte_baspage},
-      {"ligne1_entete", &ligne1_entete},
-      {"ligne2_entete", &ligne2_entete},
-      {"ligne3_entete", &ligne3_entete},
-      {"ligne4_entete", &ligne4_entete},
-      {"ligne5_entete", &ligne5_entete},
-      {"encart_devis", &encart_devis},
-      {"encart_bdc", &encart_bdc},
-      {"encart_facture", &encart_facture},
-      {"encart_avoir", &encart_avoir},
-      {"politesse", &politesse},
-      {"calculatrice", &calculatrice},
-      {"solde_caisse_depart", &solde_caisse_depart},
-      {"solde_caisse_mois", &solde_caisse_mois},
-      {"solde_caisse_annee", &solde_caisse_annee},
-      {"libelle_client", &libelle_client},
-      {"libelle_port", &libelle_port},
-  };
-  const RateColumn rates[] = {{"taux_conversion", &taux_conversion},
-                              {"TauxTVA1", &TauxTVA1},
-                              {"TauxTVA2", &TauxTVA2},
-                              {"TauxTVA3", &TauxTVA3},
-                              {"TauxTVA4", &TauxTVA4}};
-  for (const TextColumn& c : texts) {
-    const QVariant v = row.value(c.name);
-    if (!skipped.contains(QLatin1String(c.name)) && !v.isNull()) *c.variable = row.text(c.name);
-  }
-  for (const RateColumn& c : rates) {
-    if (skipped.contains(QLatin1String(c.name))) continue;
-    if (const auto rate = NumberText::parse(row.text(c.name))) *c.variable = *rate;
-  }
+  ConfigurationStore::read(row, *this, skipped);
 }
 
-void Form1::loadConfiguration() {
-  Query row = cnx.run(QStringLiteral("SELECT * FROM configuration"));
-  while (row.next()) readConfiguration(row);
-  if (calculatrice.isEmpty()) calculatrice = QStringLiteral(BREVIX_DEFAULT_CALCULATOR);
-  if (logo.isEmpty()) logo = Desktop::current().programFolder() + QStringLiteral("/Images/Logo.bmp");
-}
+void Form1::loadConfiguration() { ConfigurationStore::load(cnx, *this); }
 
 void Form1::Refresh_ListItems() {
   List->setSortingEnabled(false);

@@ -2,7 +2,8 @@
 
 #include <QMainWindow>
 
-#include "common/Database.h"
+#include "core/Configuration.h"
+#include "core/Database.h"
 
 class QAction;
 class QFrame;
@@ -12,9 +13,9 @@ class QPushButton;
 class QToolBar;
 class QTreeWidget;
 
-// The main window: start-up, the one database connection, the configuration cache, the
-// document register with its toolbar and menus, layout and shutdown.
-class Form1 : public QMainWindow {
+// The main window: start-up, the one database connection, the configuration cache (the
+// Configuration it is), the document register with its toolbar and menus, layout and shutdown.
+class Form1 : public QMainWindow, public Configuration {
   Q_OBJECT
 
  public:
@@ -38,33 +39,7 @@ class Form1 : public QMainWindow {
   QString cnx_port;
   QString cnx_utilisateur;
   QString cnx_mot_de_passe;
-  double TauxTVA1 = 0;
-  double TauxTVA2 = 0;
-  double TauxTVA3 = 0;
-  double TauxTVA4 = 0;
   int selectref_affiche = 0;
-  QString devise;
-  QString devise_details;
-  double taux_conversion = 0;
-  QString autre_devise;
-  QString texte_baspage;
-  QString ligne1_entete;
-  QString ligne2_entete;
-  QString ligne3_entete;
-  QString ligne4_entete;
-  QString ligne5_entete;
-  QString encart_devis;
-  QString encart_bdc;
-  QString encart_facture;
-  QString encart_avoir;
-  QString politesse;
-  QString solde_caisse_depart;
-  QString solde_caisse_mois;
-  QString solde_caisse_annee;
-  QString logo;
-  QString calculatrice;
-  QString libelle_client;
-  QString libelle_port;
   QString est_imprime_courant;
   Database& cnx;
 

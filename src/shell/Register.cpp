@@ -3,11 +3,11 @@
 #include <QIcon>
 #include <QTreeWidget>
 
-#include "common/Colours.h"
-#include "common/Database.h"
-#include "common/DateText.h"
-#include "common/DocumentKind.h"
-#include "common/NumberText.h"
+#include "shell/Colours.h"
+#include "core/Database.h"
+#include "core/DateText.h"
+#include "core/DocumentKind.h"
+#include "core/NumberText.h"
 #include "shell/Form1.h"
 
 namespace {

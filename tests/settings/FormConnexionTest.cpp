@@ -4,7 +4,7 @@
 #include <QLineEdit>
 
 #include "AppFixture.h"
-#include "common/PasswordProtection.h"
+#include "core/PasswordProtection.h"
 #include "platform/Forms.h"
 #include "settings/FormConnexion.h"
 #include "shell/Form1.h"

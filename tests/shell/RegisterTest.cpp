@@ -8,7 +8,7 @@
 #include <QTreeWidget>
 
 #include "AppFixture.h"
-#include "common/Colours.h"
+#include "shell/Colours.h"
 #include "platform/Forms.h"
 #include "shell/Form1.h"
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "common/Database.h"
+#include "core/Database.h"
 
 // A database of the test program's own on the test server, with the program's tables and
 // default rows. The server and an account come from BREVIX_TEST_DB_* (set by scripts/test).

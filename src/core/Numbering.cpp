@@ -1,0 +1,71 @@
+#include "core/Numbering.h"
+
+#include "core/Database.h"
+
+namespace Numbering {
+namespace {
+
+// The lock is named after the database, so that the workstations of one database wait for each
+// other and no other database on the server is held up.
+const QString kLockName = QStringLiteral("CONCAT('brevix_numerotation_', DATABASE())");
+
+// Releases the numbering lock when the allocation is over, whatever its outcome.
+class NumberingLock {
+ public:
+  explicit NumberingLock(const Database& db) : db_(db) {
+    Query q = db_.run(QStringLiteral("SELECT GET_LOCK(%1, 30) AS ok").arg(kLockName));
+    held_ = q.next() && q.integer("ok") == 1;
+  }
+  ~NumberingLock() {
+    if (held_) db_.run(QStringLiteral("SELECT RELEASE_LOCK(%1) AS ok").arg(kLockName));
+  }
+  bool held() const { return held_; }
+
+ private:
+  const Database& db_;
+  bool held_ = false;
+};
+
+}  // namespace
+
+int next(const Database& db, const QString& typeFacture, QString* error) {
+  Query q = db.run(QStringLiteral("SELECT numero_facture FROM facture where type_facture=?"), {typeFacture});
+  if (!q.ok()) {
+    *error = q.error();
+    return 0;
+  }
+  int highest = 0;
+  while (q.next()) {
+    bool ok = false;
+    const int n = q.value("numero_facture").toInt(&ok);
+    if (!ok || n < -32768 || n > kHighest) {
+      *error = QStringLiteral("Un numéro de pièce enregistré n'est pas valide : aucun nouveau numéro ne peut être attribué.");
+      return 0;
+    }
+    highest = std::max(highest, n);
+  }
+  if (highest >= kHighest) {
+    *error = QStringLiteral("Le numéro %1 est le dernier possible pour ce type de pièce : la pièce ne peut pas être "
+                            "enregistrée.")
+                 .arg(kHighest);
+    return 0;
+  }
+  return highest + 1;
+}
+
+int allocateAndStore(Database& db, const QString& typeFacture, const std::function<bool(int)>& store,
+                     QString* error) {
+  NumberingLock lock(db);
+  if (!lock.held()) {
+    *error = QStringLiteral("La numérotation des pièces est occupée par un autre poste. Merci de réessayer.");
+    return 0;
+  }
+  int number = 0;
+  const bool stored = inTransaction(db, [&] {
+    number = next(db, typeFacture, error);
+    return number > 0 && store(number);
+  }, error);
+  return stored ? number : 0;
+}
+
+}  // namespace Numbering

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "TestDatabase.h"
+#include "core/Database.h"
+
+TEST(ConnectionString, QuotesReservedCharactersInBraces) {
+  const ConnectionSettings s{QStringLiteral("127.0.0.1"), QStringLiteral("3306"), QStringLiteral("brevix"),
+                             QStringLiteral("gérant"), QStringLiteral("a;b}c")};
+  EXPECT_EQ(connectionString(s),
+            QStringLiteral("DRIVER={MySQL ODBC 3.51 Driver};SERVER=127.0.0.1;PORT=3306;DATABASE=brevix;"
+                           "UID=gérant;PWD={a;b}}c};OPTION=18475"));
+  const ConnectionSettings empty{};
+  EXPECT_EQ(connectionString(empty),
+            QStringLiteral("DRIVER={MySQL ODBC 3.51 Driver};SERVER=;PORT=;DATABASE=;UID=;PWD=;OPTION=18475"));
+}
+
+TEST(Database, BoundTextsKeepTheirExactBytes) {
+  TestDatabase& db = TestDatabase::fresh();
+  db.openShared();
+  Database& cnx = Database::shared();
+  const QString texts[] = {QStringLiteral("Société Générale"), QStringLiteral("12 €"),
+                           QStringLiteral("l'atelier"), QStringLiteral("C:\\dossier\\"), QString(),
+                           QStringLiteral("")};
+  for (const QString& t : texts) {
+    ASSERT_TRUE(cnx.run(QStringLiteral("DELETE FROM categorie")).ok());
+    const Query insert = cnx.run(QStringLiteral("INSERT INTO categorie (categorie) VALUES (?)"), {t});
+    ASSERT_TRUE(insert.ok()) << insert.error().toStdString();
+    Query back = cnx.run(QStringLiteral("SELECT categorie, LENGTH(categorie) AS n, HEX(categorie) AS h FROM categorie"));
+    ASSERT_TRUE(back.next());
+    EXPECT_EQ(back.text("categorie"), t);
+    EXPECT_EQ(back.integer("n"), t.toUtf8().size()) << t.toStdString();
+    EXPECT_EQ(back.text("h"), QString::fromLatin1(t.toUtf8().toHex().toUpper()));
+  }
+  Query match = cnx.run(QStringLiteral("SELECT COUNT(*) AS n FROM pays WHERE pays = ?"), {QStringLiteral("Sénégal")});
+  ASSERT_TRUE(match.next());
+  EXPECT_EQ(match.integer("n"), 1);
+}
+
+TEST(Database, ReadsInsertIdsDatesAndNumbers) {
+  TestDatabase::fresh().openShared();
+  Database& cnx = Database::shared();
+  ASSERT_TRUE(cnx.run(QStringLiteral("INSERT INTO sorties_espece (date_sortie, montant_sortie, justificatif_sortie) VALUES (?, ?, ?)"),
+                      {QDate(2005, 7, 4), QStringLiteral("12,50"), QStringLiteral("timbres")}).ok());
+  const int id = cnx.lastInsertId();
+  EXPECT_GT(id, 0);
+  Query q = cnx.run(QStringLiteral("SELECT * FROM sorties_espece WHERE id_sortie = ?"), {id});
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.date("date_sortie"), QDate(2005, 7, 4));
+  EXPECT_EQ(q.text("montant_sortie"), QStringLiteral("12,50"));
+  EXPECT_EQ(q.integer("id_sortie"), id);
+  EXPECT_EQ(q.text("missing_column"), QString());
+}
+
+TEST(Database, PasswordWithBracesAndSemicolonsConnects) {
+  TestDatabase& db = TestDatabase::fresh();
+  const QString password = QStringLiteral("a;b}c{d=e");
+  db.exec(QStringLiteral("DROP USER IF EXISTS 'brevix_quoted'@'127.0.0.1'"));
+  db.exec(QStringLiteral("CREATE USER 'brevix_quoted'@'127.0.0.1' IDENTIFIED BY 'a;b}c{d=e'"));
+  db.exec(QStringLiteral("GRANT SELECT ON %1.* TO 'brevix_quoted'@'127.0.0.1'").arg(db.name()));
+  ConnectionSettings s = db.settings();
+  s.user = QStringLiteral("brevix_quoted");
+  s.password = password;
+  Database other(QStringLiteral("quoted"));
+  QString error;
+  ASSERT_TRUE(other.open(s, &error)) << error.toStdString();
+  Query q = other.run(QStringLiteral("SELECT COUNT(*) AS n FROM pays"));
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.integer("n"), 10);
+}
+
+TEST(Database, FailedStatementsYieldNoRowsAndTheDriversWords) {
+  TestDatabase::fresh().openShared();
+  Database& cnx = Database::shared();
+  Query bad = cnx.run(QStringLiteral("SELECT * FROM no_such_table"));
+  EXPECT_FALSE(bad.ok());
+  EXPECT_TRUE(bad.error().contains(QStringLiteral("no_such_table"))) << bad.error().toStdString();
+  EXPECT_FALSE(bad.next());
+}
+
+TEST(Database, TransactionKeepsAllOrNothing) {
+  TestDatabase& db = TestDatabase::fresh();
+  db.openShared();
+  Database& cnx = Database::shared();
+  QString error;
+  const bool kept = inTransaction(cnx, [&] {
+    return cnx.run(QStringLiteral("INSERT INTO categorie (categorie) VALUES (?)"), {QStringLiteral("A")}).ok() &&
+           cnx.run(QStringLiteral("INSERT INTO categorie (no_such_column) VALUES (?)"), {QStringLiteral("B")}).ok();
+  }, &error);
+  EXPECT_FALSE(kept);
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM categorie")), QStringLiteral("0"));
+
+  EXPECT_TRUE(inTransaction(cnx, [&] {
+    return cnx.run(QStringLiteral("INSERT INTO categorie (categorie) VALUES (?)"), {QStringLiteral("A")}).ok();
+  }, &error));
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM categorie")), QStringLiteral("1"));
+  // Statements after a transaction commit by themselves again.
+  cnx.run(QStringLiteral("INSERT INTO categorie (categorie) VALUES (?)"), {QStringLiteral("C")});
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM categorie")), QStringLiteral("2"));
+}
