@@ -14,7 +14,7 @@
 #include "core/ConfigFile.h"
 #include "core/Database.h"
 #include "platform/Forms.h"
-#include "shell/Form1.h"
+#include "windows/shell/Form1.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "platform/Forms.h"
 #include "platform/Resources.h"
-#include "settings/FormConnexion.h"
-#include "shell/Form1.h"
+#include "windows/settings/FormConnexion.h"
+#include "windows/shell/Form1.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);

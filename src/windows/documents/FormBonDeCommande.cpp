@@ -1,0 +1,118 @@
+#include "windows/documents/FormBonDeCommande.h"
+
+#include <QPushButton>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include "windows/clients/FormClients.h"
+#include "windows/catalogue/FormSelectRef.h"
+#include "core/DateText.h"
+#include "core/DocumentKind.h"
+#include "windows/payments/FormAcompte.h"
+#include "platform/Forms.h"
+#include "platform/MessageBox.h"
+#include "core/DocumentStore.h"
+#include "core/PurchaseTotal.h"
+#include "windows/shell/Form1.h"
+
+FormBonDeCommande::FormBonDeCommande()
+    : DocumentEditor({.newTitle = QStringLiteral("NOUVEAU BON DE COMMANDE"),
+                      .newCaption = QStringLiteral("Nouveau Bon de commande"),
+                      .editTitle = QStringLiteral("MODIFIER UN BON DE COMMANDE"),
+                      .editCaption = QStringLiteral("Modifier un Bon de commande"),
+                      .transformedNotice = QStringLiteral(
+                          "Ce Bon de commande a été transformé, il ne peut donc pas être édité."),
+                      .saveCaption = QStringLiteral("&Enregistrer le BDC"),
+                      .totalCaption = QStringLiteral("TOTAL TTC A PAYER "),
+                      .encart = &Form1::encart_bdc,
+                      .unitPriceDecimals = 3,
+                      .clearPolicy = OnError::CarryOn,
+                      .purchaseTotalCountsScreen = true,
+                      .clearSetsNotice = false,
+                      .clearDefaultsLogo = false,
+                      .typeFacture = DocumentKind::kBonDeCommande,
+                      .cancelQuestion = QStringLiteral("Voulez-vous vraiment annuler ce bon de commande ?"),
+                      .noClientMessage = QStringLiteral("Merci de séléctionner un client pour ce bon de commande"),
+                      .emptyMessage = QStringLiteral("Impossible d'enregistrer un bon de commande vide !"),
+                      .negativeMessage = QStringLiteral("Votre total bon de commande est négatif !"),
+                      .clientFileCaller = &FormClients::appel_bdc}) {
+  categorie = addCategoryList(QStringLiteral("Catégorie du bon de commande"), &btn_categorie);
+  acompte = addDepositBox(&btn_acompte);
+  btn_transformer_facture =
+      new QPushButton(QStringLiteral(">> &Créer une facture à partir de ce bon de commande"));
+  place(btn_transformer_facture, 3600, 8880, 4995, 360);
+  transformToInvoice_ = btn_transformer_facture;
+  cancelOnEscape(btn_transformer_facture);
+  connect(btn_acompte, &QPushButton::clicked, this, &FormBonDeCommande::btn_acompte_Click);
+  connect(btn_transformer_facture, &QPushButton::clicked, this,
+          &FormBonDeCommande::btn_transformer_facture_Click);
+  // btn_categorie offers nothing yet: the button is there, without an action.
+  finishControls();
+}
+
+double FormBonDeCommande::calcul_total(const QString& contenu, double port, double /*acompte*/) {
+  return PurchaseTotal::orderRounding(contenu, port);
+}
+
+void FormBonDeCommande::RefreshCategorie() {
+  refillCategories(OnError::Stop, id_categorie_piece);
+}
+
+bool FormBonDeCommande::refillLists(OnError policy) {
+  const bool clients = DocumentEditor::refillLists(policy);
+  if (!clients && policy == OnError::Stop) return false;
+  return refillCategories(policy, id_categorie_piece) && clients;
+}
+
+void FormBonDeCommande::readStoredRow(const Query& row) {
+  id_categorie_piece = row.integer("id_categorie");
+}
+
+void FormBonDeCommande::Form_Load() {
+  DocumentEditor::Form_Load();
+  // The deposit window's closing writes its total into this order's deposit box and comes back.
+  form<FormAcompte>().setEditor(DocumentKind::kBonDeCommande,
+                                {[this](const QString& total) { acompte->setText(total); },
+                                 [this] {
+                                   setEnabled(true);
+                                   form<FormSelectRef>().setEnabled(true);
+                                   show();
+                                   raise();
+                                   activateWindow();
+                                 }});
+}
+
+void FormBonDeCommande::btn_acompte_Click() {
+  setEnabled(false);
+  form<FormSelectRef>().setEnabled(false);
+  // Primed by the main window when it opened this order.
+  FormAcompte& deposits = form<FormAcompte>();
+  deposits.show();
+  deposits.raise();
+  deposits.activateWindow();
+}
+
+void FormBonDeCommande::btn_transformer_facture_Click() {
+  transformInto(DocumentKind::kFacture,
+                QStringLiteral("Voulez-vous vraiment créer une facture à partir de ce bon de commande ?"),
+                QStringLiteral("le bon de commande, vos éventuelles modifications seront perdues."));
+}
+
+bool FormBonDeCommande::checkBeforeSave() {
+  if (!categorie->currentText().isEmpty()) return true;
+  MsgBox(QStringLiteral("Merci de choisir une catégorie pour ce bon de commande."), MsgStyle::Exclamation,
+         QStringLiteral("Erreur bloquante"));
+  return false;
+}
+
+void FormBonDeCommande::completeDraft(DocumentStore::Draft& draft) const {
+  draft.acompte = acompte->text();
+  draft.categorie = categorie->currentText();
+  const QTreeWidget* rows = form<FormAcompte>().List;
+  for (int i = 0; i < rows->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* row = rows->topLevelItem(i);
+    draft.deposits.push_back({DateText::fromDisplay(row->text(0)), row->text(1), row->text(2)});
+  }
+}
