@@ -31,7 +31,8 @@
 #include "core/Numbering.h"
 #include "core/DocumentStore.h"
 #include "core/LineEntry.h"
-#include "windows/shell/Form1.h"
+#include "core/DocumentKind.h"
+#include "platform/MainWindow.h"
 
 namespace {
 
@@ -296,7 +297,7 @@ void DocumentEditor::Form_Load() {
   ClearFormDevis();
   createColumns();
   // Beside the editor the reference picker is shown or hidden as Form1.selectref_affiche says.
-  Form1& main = form<Form1>();
+  MainWindow& main = MainWindow::get();
   if (main.selectref_affiche == 1) {
     form<FormSelectRef>().show();
   } else if (Forms::isLoaded<FormSelectRef>()) {
@@ -310,7 +311,7 @@ void DocumentEditor::Form_Load() {
 
 void DocumentEditor::RefreshTVA(const QString& taux) {
   const QSignalBlocker quiet(tva);
-  RateList::fill(tva, form<Form1>().cnx, taux);
+  RateList::fill(tva, MainWindow::get().cnx, taux);
 }
 
 void DocumentEditor::RefreshClient() {
@@ -328,7 +329,7 @@ bool DocumentEditor::refillClients(OnError policy) {
     client->clear();
     client->addItem(QStringLiteral(" - Veuillez sélectionner -"), kNoClientKey);
     client->setCurrentIndex(0);
-    Query q = form<Form1>().cnx.run(QStringLiteral("SELECT * FROM client ORDER BY nom,societe ASC"));
+    Query q = MainWindow::get().cnx.run(QStringLiteral("SELECT * FROM client ORDER BY nom,societe ASC"));
     ok = !failed(q, policy);
     const bool reselect = mode_modification == 1;
     const int storedClient = id_client_piece.toInt();
@@ -351,7 +352,7 @@ bool DocumentEditor::refillClients(OnError policy) {
 bool DocumentEditor::refillCategories(OnError policy, int idCategorie) {
   const QSignalBlocker quiet(categoryList_);
   categoryList_->clear();
-  Query q = form<Form1>().cnx.run(QStringLiteral("SELECT * FROM categorie ORDER BY categorie ASC"));
+  Query q = MainWindow::get().cnx.run(QStringLiteral("SELECT * FROM categorie ORDER BY categorie ASC"));
   const bool ok = !failed(q, policy);
   int selected = -1;
   while (q.next()) {
@@ -368,6 +369,19 @@ QString DocumentEditor::clientKey() const {
   return client->currentIndex() < 0 ? QString() : client->currentData().toString();
 }
 
+void DocumentEditor::takeReference(const QString& code, const QString& designationText,
+                                   const QString& priceExcludingVat, const QString& rate) {
+  ht->setChecked(true);
+  ttc->setChecked(false);
+  reference->setText(code);
+  designation->setText(designationText);
+  puht->setText(priceExcludingVat);
+  activateWindow();
+  qte->setFocus();
+  r->setText(QStringLiteral("0"));
+  RefreshTVA(rate);
+}
+
 void DocumentEditor::RefreshTotalClient() {
   QString key = clientKey();
   key.remove(u'#');
@@ -379,7 +393,7 @@ void DocumentEditor::RefreshTotalClient() {
   }
   double sum = 0;
   // Carries on: invoices that cannot be read count for nothing.
-  Query q = form<Form1>().cnx.run(
+  Query q = MainWindow::get().cnx.run(
       QStringLiteral(
           "SELECT contenu, port, acompte FROM facture WHERE id_client = ? AND type_facture = 'Facture' "
           "ORDER BY id_facture DESC"),
@@ -396,7 +410,7 @@ void DocumentEditor::RefreshTotalClient() {
 // ---- Layers
 
 void DocumentEditor::showLayer(bool stored) {
-  lbl_encart->setText(form<Form1>().*design_.encart);
+  lbl_encart->setText(MainWindow::get().*design_.encart);
   lbl_titre->setText(stored ? design_.editTitle : design_.newTitle);
   // A new client can be created for a new document only.
   btn_nouveauclient->setVisible(!stored);
@@ -427,7 +441,7 @@ void DocumentEditor::modification_layer() {
     return;
   }
   id_piece = QString::number(id);
-  Query row = form<Form1>().cnx.run(QStringLiteral("SELECT * FROM facture WHERE id_facture = ?"), {id});
+  Query row = MainWindow::get().cnx.run(QStringLiteral("SELECT * FROM facture WHERE id_facture = ?"), {id});
   if (failed(row, OnError::Stop)) return;
   if (!row.next()) {
     MsgBox(QStringLiteral("Cette pièce commerciale n'existe plus."), MsgStyle::Exclamation,
@@ -467,7 +481,7 @@ void DocumentEditor::modification_layer() {
 void DocumentEditor::readStoredRow(const Query& /*row*/) {}
 
 void DocumentEditor::ClearFormDevis() {
-  Form1& main = form<Form1>();
+  MainWindow& main = MainWindow::get();
   lbl_client->setText(main.libelle_client);
   lbl_port->setText(main.libelle_port);
   lbl_date->setText(DateText::display(Desktop::current().today()));
@@ -505,7 +519,7 @@ void DocumentEditor::ClearFormDevis() {
 }
 
 void DocumentEditor::showLogo() {
-  Form1& main = form<Form1>();
+  MainWindow& main = MainWindow::get();
   if (design_.clearDefaultsLogo && main.logo.isEmpty()) {
     main.logo = Desktop::current().programFolder() + QStringLiteral("/Images/Logo.bmp");
   }
@@ -627,7 +641,7 @@ void DocumentEditor::Recalcul() {
   totaux->setText(NumberText::fixed(total, 2));
   const double deposit = depositBox_ ? NumberText::valueOr0(depositBox_->text()) : 0;
   total_ttc_devis->setText(NumberText::fixed(total - deposit, 2));
-  total_fr->setText(NumberText::fixed(NumberText::rounded(total, 2) * form<Form1>().taux_conversion, 2));
+  total_fr->setText(NumberText::fixed(NumberText::rounded(total, 2) * MainWindow::get().taux_conversion, 2));
 }
 
 void DocumentEditor::watchAmountBox(QLineEdit* box, bool dotIsComma) {
@@ -698,11 +712,11 @@ bool DocumentEditor::eventFilter(QObject* watched, QEvent* event) {
 
 int DocumentEditor::nextNumber(const QString& typeFacture) {
   QString error;
-  return Numbering::next(form<Form1>().cnx, typeFacture, &error);
+  return Numbering::next(MainWindow::get().cnx, typeFacture, &error);
 }
 
 void DocumentEditor::leaveEditor() {
-  Form1& main = form<Form1>();
+  MainWindow& main = MainWindow::get();
   main.setEnabled(true);
   hide();
   form<FormSelectRef>().hide();
@@ -726,7 +740,7 @@ void DocumentEditor::btn_selection_client_Click() {
   picker.show();
   picker.raise();
   picker.activateWindow();
-  picker.type_piece = FormSelectClient::kindOf(*this);
+  picker.type_piece = design_.kind->clientPickerWord;
   picker.Reset();
 }
 
@@ -737,19 +751,19 @@ void DocumentEditor::btn_nouveauclient_Click() {
   clients.show();
   clients.clear_info();
   clients.refresh_ListClient();
-  clients.*design_.clientFileCaller = 1;
+  if (qint16* called = clients.callerFlag(design_.kind->clientFileCall)) *called = 1;
   clients.client_ajoute = 0;
 }
 
 void DocumentEditor::btn_references_Click() {
   // The choice holds for the next documents too; the editor stays enabled either way.
-  Form1& main = form<Form1>();
+  MainWindow& main = MainWindow::get();
   FormSelectRef& picker = form<FormSelectRef>();
   if (main.selectref_affiche != 1) {
     main.selectref_affiche = 1;
     picker.Form_Load();
     picker.show();
-    picker.type_piece = FormSelectRef::kindOf(*this);
+    picker.type_piece = design_.kind->referencePickerWord;
   } else {
     main.selectref_affiche = 0;
     picker.hide();
@@ -773,7 +787,7 @@ void DocumentEditor::btn_enregistrer_Click() {
   if (!checkBeforeSave()) return;
 
   DocumentStore::Draft draft;
-  draft.typeFacture = design_.typeFacture;
+  draft.typeFacture = design_.kind->typeFacture;
   draft.idPiece = mode_modification != 0 ? id_piece.toInt() : 0;
   draft.date = date;
   draft.idClient = QString(clientKey()).remove(u'#').toInt();
@@ -783,7 +797,7 @@ void DocumentEditor::btn_enregistrer_Click() {
   completeDraft(draft);
 
   QString error;
-  if (DocumentStore::save(form<Form1>().cnx, draft, &error) == 0) {
+  if (DocumentStore::save(MainWindow::get().cnx, draft, &error) == 0) {
     // Nothing was stored: the editor stays as it is, with everything typed.
     refuse(QStringLiteral("La pièce commerciale n'a pas été enregistrée.\n\n") + error);
     return;
@@ -791,7 +805,7 @@ void DocumentEditor::btn_enregistrer_Click() {
   mode_modification = 0;
   ClearFormDevis();
   leaveEditor();
-  form<Form1>().Refresh_ListItems();
+  MainWindow::get().Refresh_ListItems();
 }
 
 void DocumentEditor::transformInto(const QString& target, const QString& question, const QString& warning) {
@@ -800,7 +814,7 @@ void DocumentEditor::transformInto(const QString& target, const QString& questio
     return;
   }
   QString error;
-  Form1& main = form<Form1>();
+  MainWindow& main = MainWindow::get();
   const int newId = DocumentStore::transform(main.cnx, id_piece.toInt(), target, Desktop::current().today(), &error);
   if (newId == 0) {
     // The source is left as it was and nothing new is stored.

@@ -15,7 +15,7 @@
 #include "platform/MessageBox.h"
 #include "core/DocumentStore.h"
 #include "core/PurchaseTotal.h"
-#include "windows/shell/Form1.h"
+#include "core/Configuration.h"
 
 FormBonDeCommande::FormBonDeCommande()
     : DocumentEditor({.newTitle = QStringLiteral("NOUVEAU BON DE COMMANDE"),
@@ -26,18 +26,17 @@ FormBonDeCommande::FormBonDeCommande()
                           "Ce Bon de commande a été transformé, il ne peut donc pas être édité."),
                       .saveCaption = QStringLiteral("&Enregistrer le BDC"),
                       .totalCaption = QStringLiteral("TOTAL TTC A PAYER "),
-                      .encart = &Form1::encart_bdc,
+                      .encart = &Configuration::encart_bdc,
                       .unitPriceDecimals = 3,
                       .clearPolicy = OnError::CarryOn,
                       .purchaseTotalCountsScreen = true,
                       .clearSetsNotice = false,
                       .clearDefaultsLogo = false,
-                      .typeFacture = DocumentKind::kBonDeCommande,
+                      .kind = EditorKinds::byType(DocumentKind::kBonDeCommande),
                       .cancelQuestion = QStringLiteral("Voulez-vous vraiment annuler ce bon de commande ?"),
                       .noClientMessage = QStringLiteral("Merci de séléctionner un client pour ce bon de commande"),
                       .emptyMessage = QStringLiteral("Impossible d'enregistrer un bon de commande vide !"),
-                      .negativeMessage = QStringLiteral("Votre total bon de commande est négatif !"),
-                      .clientFileCaller = &FormClients::appel_bdc}) {
+                      .negativeMessage = QStringLiteral("Votre total bon de commande est négatif !")}) {
   categorie = addCategoryList(QStringLiteral("Catégorie du bon de commande"), &btn_categorie);
   acompte = addDepositBox(&btn_acompte);
   btn_transformer_facture =

@@ -31,8 +31,7 @@
 #include "platform/Twips.h"
 #include "windows/payments/FormAcompte.h"
 #include "windows/payments/FormVersement.h"
-#include "windows/documents/FormBonDeCommande.h"
-#include "windows/documents/FormDevis.h"
+#include "windows/documents/DocumentEditor.h"
 #include "windows/settings/FormConfigCategorie.h"
 #include "windows/settings/FormConfigModePaiement.h"
 #include "windows/settings/FormConnexion.h"
@@ -100,7 +99,7 @@ QLabel* boldLabel(QWidget* parent, const QString& text) {
 
 }  // namespace
 
-Form1::Form1() : cnx(Database::shared()) {
+Form1::Form1() {
   setWindowTitle(QStringLiteral("Brevix - Votre Gestion de devis, bons de commande et factures"));
   resize(Twips::toPixels(9825), Twips::toPixels(7800));
   createControls();
@@ -430,19 +429,16 @@ void Form1::openStoredById(int id) {
   // Errors are ignored: a document that cannot be read (or is no longer stored) opens nothing.
   Query rs = cnx.run(QStringLiteral("SELECT type_facture, id_facture FROM facture WHERE id_facture = ?"), {id});
   if (!rs.next()) return;
-  const QString type = rs.text("type_facture");
-  const QString idFacture = QString::number(rs.integer("id_facture"));
-  if (type == DocumentKind::kDevis) {
-    openStoredDocument<FormDevis>(idFacture);
-  } else if (type == DocumentKind::kBonDeCommande) {
-    openStoredDocument<FormBonDeCommande>(idFacture);
+  // A kind whose editor the program does not provide opens nothing.
+  if (const EditorKind* kind = EditorKinds::byType(rs.text("type_facture"))) {
+    openStoredDocument(*kind, QString::number(rs.integer("id_facture")));
   }
-  // Invoices, and every other kind as a credit note, open in their own editors as they arrive.
 }
 
-template <class Editor>
-void Form1::openNewDocument() {
-  Editor& editor = form<Editor>();
+void Form1::openNewDocument(const EditorKind& kind) {
+  auto* found = Forms::byRole<DocumentEditor>(kind.typeFacture);
+  if (!found) return;
+  DocumentEditor& editor = *found;
   editor.show();
   editor.raise();
   editor.activateWindow();
@@ -451,20 +447,21 @@ void Form1::openNewDocument() {
   editor.nouveau_layer();
   editor.ClearFormDevis();
   editor.setEnabled(true);
-  referencePickerStep(Editor::kReferencePickerKind, true);
-  primeDepositWindows(Editor::kDepositKind, Editor::kHasPayments, QString());
+  referencePickerStep(kind.referencePickerWord, true);
+  primeDepositWindows(kind.depositKind, kind.hasPayments, QString());
   setEnabled(false);
 }
 
-template <class Editor>
-void Form1::openStoredDocument(const QString& idFacture) {
-  Editor& editor = form<Editor>();
+void Form1::openStoredDocument(const EditorKind& kind, const QString& idFacture) {
+  auto* found = Forms::byRole<DocumentEditor>(kind.typeFacture);
+  if (!found) return;
+  DocumentEditor& editor = *found;
   editor.id_piece = idFacture;
   editor.show();
   editor.raise();
   editor.activateWindow();
-  referencePickerStep(Editor::kReferencePickerKind, false);
-  primeDepositWindows(Editor::kDepositKind, Editor::kHasPayments, idFacture);
+  referencePickerStep(kind.referencePickerWord, false);
+  primeDepositWindows(kind.depositKind, kind.hasPayments, idFacture);
   setEnabled(false);
   editor.modification_layer();
 }
@@ -571,10 +568,10 @@ void Form1::Toolbar1_ButtonClick(int index) {
       break;
     }
     case 1:
-      openNewDocument<FormDevis>();
+      openNewDocument(*EditorKinds::byType(DocumentKind::kDevis));
       break;
     case 2:
-      openNewDocument<FormBonDeCommande>();
+      openNewDocument(*EditorKinds::byType(DocumentKind::kBonDeCommande));
       break;
     case 15:
       Form_Unload(0);
