@@ -31,7 +31,9 @@
 #include "core/Numbering.h"
 #include "core/DocumentStore.h"
 #include "core/LineEntry.h"
+#include "core/ClientStore.h"
 #include "core/DocumentKind.h"
+#include "core/NameList.h"
 #include "platform/MainWindow.h"
 
 namespace {
@@ -329,20 +331,14 @@ bool DocumentEditor::refillClients(OnError policy) {
     client->clear();
     client->addItem(QStringLiteral(" - Veuillez sélectionner -"), kNoClientKey);
     client->setCurrentIndex(0);
-    Query q = MainWindow::get().cnx.run(QStringLiteral("SELECT * FROM client ORDER BY nom,societe ASC"));
-    ok = !failed(q, policy);
+    QString error;
+    const std::vector<ClientListEntry> entries = ClientStore::forEditors(&error);
+    ok = !failed(error, policy);
     const bool reselect = mode_modification == 1;
     const int storedClient = id_client_piece.toInt();
-    while (q.next()) {
-      const QString nom = q.text("nom");
-      const QString societe = q.text("societe");
-      if (nom.isEmpty() && societe.isEmpty()) continue;
-      const QString text =
-          nom.isEmpty() ? QStringLiteral("(S)-") + societe
-                        : QStringLiteral("(P)-") + q.text("civilite") + u',' + nom + u',' + q.text("prenom");
-      const int id = q.integer("id_client");
-      client->addItem(text, QStringLiteral("#") + QString::number(id));
-      if (reselect && id == storedClient) client->setCurrentIndex(client->count() - 1);
+    for (const ClientListEntry& entry : entries) {
+      client->addItem(entry.text, entry.key);
+      if (reselect && idFromKey(entry.key) == storedClient) client->setCurrentIndex(client->count() - 1);
     }
   }
   RefreshTotalClient();
@@ -352,13 +348,13 @@ bool DocumentEditor::refillClients(OnError policy) {
 bool DocumentEditor::refillCategories(OnError policy, int idCategorie) {
   const QSignalBlocker quiet(categoryList_);
   categoryList_->clear();
-  Query q = MainWindow::get().cnx.run(QStringLiteral("SELECT * FROM categorie ORDER BY categorie ASC"));
-  const bool ok = !failed(q, policy);
+  QString error;
+  const auto categories = categoriesWithIds(MainWindow::get().cnx, &error);
+  const bool ok = !failed(error, policy);
   int selected = -1;
-  while (q.next()) {
-    categoryList_->addItem(q.text("categorie"));
-    if (mode_modification == 1 && q.integer("id_categorie") == idCategorie)
-      selected = categoryList_->count() - 1;
+  for (const auto& [id, name] : categories) {
+    categoryList_->addItem(name);
+    if (mode_modification == 1 && id == idCategorie) selected = categoryList_->count() - 1;
   }
   // No category is chosen until the user picks one (or the stored one is found).
   categoryList_->setCurrentIndex(selected);
@@ -393,14 +389,8 @@ void DocumentEditor::RefreshTotalClient() {
   }
   double sum = 0;
   // Carries on: invoices that cannot be read count for nothing.
-  Query q = MainWindow::get().cnx.run(
-      QStringLiteral(
-          "SELECT contenu, port, acompte FROM facture WHERE id_client = ? AND type_facture = 'Facture' "
-          "ORDER BY id_facture DESC"),
-      {idClient});
-  while (q.next()) {
-    sum += calcul_total(q.text("contenu"), NumberText::valueOr0(q.text("port")),
-                        NumberText::valueOr0(q.text("acompte")));
+  for (const DocumentRecord& invoice : DocumentStore::invoicesOf(MainWindow::get().cnx, idClient)) {
+    sum += calcul_total(invoice.contenu, NumberText::valueOr0(invoice.port), NumberText::valueOr0(invoice.acompte));
   }
   if (design_.purchaseTotalCountsScreen && mode_modification != 1)
     sum += NumberText::valueOr0(totaux->text());
@@ -441,31 +431,32 @@ void DocumentEditor::modification_layer() {
     return;
   }
   id_piece = QString::number(id);
-  Query row = MainWindow::get().cnx.run(QStringLiteral("SELECT * FROM facture WHERE id_facture = ?"), {id});
-  if (failed(row, OnError::Stop)) return;
-  if (!row.next()) {
+  QString error;
+  const std::optional<DocumentRecord> row = DocumentStore::read(MainWindow::get().cnx, id, &error);
+  if (failed(error, OnError::Stop)) return;
+  if (!row) {
     MsgBox(QStringLiteral("Cette pièce commerciale n'existe plus."), MsgStyle::Exclamation,
            QStringLiteral("Erreur bloquante"));
     return;
   }
-  id_client_piece = QString::number(row.integer("id_client"));
-  readStoredRow(row);
+  id_client_piece = QString::number(row->id_client);
+  readStoredRow(*row);
 
-  const bool transformed = !row.text("transforme").isEmpty();
+  const bool transformed = !row->transforme.isEmpty();
   for (QPushButton* b :
        {btn_enregistrer, transformToOrder_, transformToInvoice_, btn_ajouter, btn_supprimer}) {
     if (b) b->setVisible(!transformed);
   }
   lbl_transforme->setText(transformed ? design_.transformedNotice : QString());
 
-  lbl_date->setText(DateText::display(row.date("date_creation")));
-  port->setText(row.text("port"));
-  if (depositBox_) depositBox_->setText(row.text("acompte"));
-  commentaires->setPlainText(DocumentText::decodeComments(row.text("commentaires")));
+  lbl_date->setText(DateText::display(row->date_creation));
+  port->setText(row->port);
+  if (depositBox_) depositBox_->setText(row->acompte);
+  commentaires->setPlainText(DocumentText::decodeComments(row->commentaires));
 
   // Each stored line goes through the add routine as a line typed excluding VAT, with its own
   // rate, whether or not the rate list holds it.
-  for (const DocumentText::Line& line : DocumentText::readContenu(row.text("contenu"))) {
+  for (const DocumentText::Line& line : DocumentText::readContenu(row->contenu)) {
     reference->setText(line.reference);
     designation->setText(line.designation);
     qte->setText(line.quantityText);
@@ -478,7 +469,7 @@ void DocumentEditor::modification_layer() {
   refillLists(OnError::Stop);
 }
 
-void DocumentEditor::readStoredRow(const Query& /*row*/) {}
+void DocumentEditor::readStoredRow(const DocumentRecord& /*row*/) {}
 
 void DocumentEditor::ClearFormDevis() {
   MainWindow& main = MainWindow::get();

@@ -11,7 +11,7 @@
 
 struct Configuration;
 struct EditorKind;
-class Query;
+struct DocumentRecord;
 class QComboBox;
 namespace DocumentStore {
 struct Draft;
@@ -171,7 +171,7 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
   bool refillClients(OnError policy);
   bool refillCategories(OnError policy, int idCategorie);
   // Reads what a kind keeps of its stored row beyond the shared columns.
-  virtual void readStoredRow(const Query& row);
+  virtual void readStoredRow(const DocumentRecord& row);
 
   // An amount box whose text is checked at every change; `dotIsComma`: a typed "." counts as ",".
   void watchAmountBox(QLineEdit* box, bool dotIsComma);

@@ -10,6 +10,7 @@
 #include "windows/catalogue/FormSelectRef.h"
 #include "core/DateText.h"
 #include "core/DocumentKind.h"
+#include "core/DocumentRecord.h"
 #include "windows/payments/FormAcompte.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
@@ -65,8 +66,8 @@ bool FormBonDeCommande::refillLists(OnError policy) {
   return refillCategories(policy, id_categorie_piece) && clients;
 }
 
-void FormBonDeCommande::readStoredRow(const Query& row) {
-  id_categorie_piece = row.integer("id_categorie");
+void FormBonDeCommande::readStoredRow(const DocumentRecord& row) {
+  id_categorie_piece = row.id_categorie;
 }
 
 void FormBonDeCommande::Form_Load() {

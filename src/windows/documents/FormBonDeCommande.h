@@ -47,7 +47,7 @@ class FormBonDeCommande : public DocumentEditor {
   bool refillLists(OnError policy) override;
   bool checkBeforeSave() override;
   void completeDraft(DocumentStore::Draft& draft) const override;
-  void readStoredRow(const Query& row) override;
+  void readStoredRow(const DocumentRecord& row) override;
 
  private:
   void btn_acompte_Click();

@@ -3,7 +3,9 @@
 #include "core/Database.h"
 #include "platform/MainWindow.h"
 
+struct DocumentRecord;
 struct EditorKind;
+struct RegisterRow;
 class QAction;
 class QFrame;
 class QLabel;
@@ -122,6 +124,9 @@ class Form1 : public MainWindow {
   void layoutControls();
   void checkScreen();
   void loadConfiguration();
+  // Leaves a listed row's results in the shared variables (`total_ht`, `nom_client`, ...), as
+  // the register's computations do for each row: the last row listed is the one they hold.
+  void keepFigures(const DocumentRecord& document, const RegisterRow& row);
 
   // Opens a window from the main window: disabled while it is open, the window refreshed and
   // shown modeless.
