@@ -357,7 +357,9 @@ void Form1::loadConfiguration() {
 }
 
 void Form1::Refresh_ListItems() {
-  List->setSortingEnabled(false);
+  // A column sort holds until this refresh lists the rows again in its own order. The list never
+  // keeps sorting itself (a header click sorts once), so nothing here switches sorting off:
+  // switching it off would also make the headers unclickable.
   List->clear();
   List->setUpdatesEnabled(false);
   int count = 0;

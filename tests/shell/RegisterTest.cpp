@@ -198,17 +198,34 @@ TEST_F(RegisterTest, ColumnClicksSortAsTextWithOneFlag) {
   document(2, "Facture", 2, "R;D;1;20,000;0;0|", "0", "0", "", "", 0, "2026-02-03");
   document(3, "Facture", 3, "R;D;1;3,000;0;0|", "0", "0", "", "", 0, "2025-12-20");
   Form1& f = form<Form1>();
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
   auto column = [&f](int c) {
     QStringList texts;
     for (int i = 0; i < f.List->topLevelItemCount(); ++i) texts << f.List->topLevelItem(i)->text(c);
     return texts;
   };
-  f.List_ColumnClick(5);  // first click: ascending
+  // The user clicks the middle of a column's header.
+  auto clickHeader = [&f](int c) {
+    QHeaderView* header = f.List->header();
+    const QPoint middle(header->sectionViewportPosition(c) + header->sectionSize(c) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, middle);
+  };
+  clickHeader(5);  // first click: ascending
   EXPECT_EQ(f.ordre_tri, 0);
   EXPECT_EQ(column(5), (QStringList{"100,00 EUR", "20,00 EUR", "3,00 EUR"}));
-  f.List_ColumnClick(4);  // next click, another column: descending, dates by day first
+  clickHeader(4);  // next click, another column: descending, dates by day first
   EXPECT_EQ(f.ordre_tri, 1);
   EXPECT_EQ(column(4), (QStringList{"20/12/2025", "15/01/2026", "03/02/2026"}));
-  f.Refresh_ListItems();
+  f.btn_rafraichir->click();
   EXPECT_EQ(column(0), (QStringList{"F000003", "F000002", "F000001"}));
+  EXPECT_EQ(f.ordre_tri, 1);
+  // After the refresh the headers still sort, the flag going on from where it was.
+  clickHeader(9);
+  EXPECT_EQ(f.ordre_tri, 0);
+  EXPECT_EQ(column(9), (QStringList{"100,00 EUR", "20,00 EUR", "3,00 EUR"}));
+  clickHeader(0);
+  EXPECT_EQ(column(0), (QStringList{"F000003", "F000002", "F000001"}));
+  clickHeader(0);
+  EXPECT_EQ(column(0), (QStringList{"F000001", "F000002", "F000003"}));
 }
