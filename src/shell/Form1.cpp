@@ -415,7 +415,9 @@ int Form1::selectedId() const {
 
 void Form1::List_ItemClick() {
   if (List->topLevelItemCount() == 0 || !List->currentItem()) return;
-  btn_supprimer->setEnabled(Register::mayDelete(cnx, selectedId()));
+  // A check that cannot read the document leaves the button disabled, silently.
+  QString error;
+  btn_supprimer->setEnabled(Register::mayDelete(cnx, selectedId(), &error).value_or(false));
 }
 
 void Form1::btn_supprimer_Click() {
@@ -423,7 +425,15 @@ void Form1::btn_supprimer_Click() {
   const int id = selectedId();
   if (id <= 0) return;
   // The rule is checked again here: the register may be older than the database.
-  if (!Register::mayDelete(cnx, id)) {
+  QString error;
+  const std::optional<bool> allowed = Register::mayDelete(cnx, id, &error);
+  if (!allowed) {
+    btn_supprimer->setEnabled(false);
+    MsgBox(QStringLiteral("La suppression n'a pas pu être vérifiée :\n\n") + error, MsgStyle::Exclamation,
+           QStringLiteral("Erreur bloquante"));
+    return;
+  }
+  if (!*allowed) {
     btn_supprimer->setEnabled(false);
     MsgBox(QStringLiteral("Seule la pièce portant le plus grand numéro de son type peut être supprimée."),
            MsgStyle::Exclamation, QStringLiteral("Erreur bloquante"));
@@ -433,7 +443,6 @@ void Form1::btn_supprimer_Click() {
              QStringLiteral("Confirmation de suppression")) != MsgResult::Yes) {
     return;
   }
-  QString error;
   if (!Register::deleteDocument(cnx, id, &error)) {
     reportDatabaseError(error);
     return;

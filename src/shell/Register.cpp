@@ -96,15 +96,23 @@ void addRow(QTreeWidget* list, const RegisterRow& row) {
   list->addTopLevelItem(item);
 }
 
-bool mayDelete(const Database& db, int idFacture) {
+std::optional<bool> mayDelete(const Database& db, int idFacture, QString* error) {
   Query doc = db.run(QStringLiteral("SELECT type_facture, numero_facture FROM facture WHERE id_facture = ?"),
                      {idFacture});
-  if (!doc.next()) return false;
+  if (!doc.next()) {
+    *error = doc.ok() ? QStringLiteral("Cette pièce commerciale n'existe plus.") : doc.error();
+    return std::nullopt;
+  }
   const QString type = doc.text("type_facture");
   if (type == DocumentKind::kDevis) return true;
   Query highest = db.run(QStringLiteral("SELECT MAX(numero_facture) AS max FROM facture WHERE type_facture = ?"),
                          {type});
-  return highest.next() && highest.integer("max") == doc.integer("numero_facture");
+  if (!highest.next()) {
+    *error = highest.ok() ? QStringLiteral("Le plus grand numéro de ce type de pièce n'a pas pu être lu.")
+                          : highest.error();
+    return std::nullopt;
+  }
+  return highest.integer("max") == doc.integer("numero_facture");
 }
 
 bool deleteDocument(Database& db, int idFacture, QString* error) {

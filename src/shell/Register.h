@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 
 class Database;
 class Form1;
@@ -33,8 +34,9 @@ namespace Register {
 void addRow(QTreeWidget* list, const RegisterRow& row);
 
 // A quote can always be deleted; any other document only while it carries the highest number
-// of its kind. False when the document cannot be read.
-bool mayDelete(const Database& db, int idFacture);
+// of its kind. Nothing, with the reason in *error (the driver's words for a refused read), when
+// the document or the highest number cannot be read.
+std::optional<bool> mayDelete(const Database& db, int idFacture, QString* error);
 
 // Deletes a document with its payments and deposits, all or nothing; false with the driver's
 // words in *error.

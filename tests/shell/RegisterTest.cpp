@@ -193,6 +193,40 @@ TEST_F(RegisterTest, DeleteTakesPaymentsAndDepositsAlongOrNothing) {
   EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM facture")), QStringLiteral("2"));
 }
 
+TEST_F(RegisterTest, ADeleteCheckThatCannotReadSaysWhy) {
+  document(1, "Facture", 1, "");
+  document(2, "Facture", 2, "");
+  Form1& f = form<Form1>();
+  struct Case {
+    const char* name;
+    const char* before;
+    const char* after;
+    const char* says;
+  } cases[] = {
+      {"refused read", "RENAME TABLE facture TO facture_hidden", "RENAME TABLE facture_hidden TO facture",
+       "facture' doesn't exist"},
+      {"deleted meanwhile", "DELETE FROM facture WHERE id_facture = 2", "", "Cette pièce commerciale n'existe plus."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f.Refresh_ListItems();
+    select(f, 2);
+    ASSERT_TRUE(f.btn_supprimer->isEnabled());
+    db->exec(QString::fromUtf8(c.before));
+    boxes.shown.clear();
+    boxes.answer(MsgResult::Ok);
+    QTest::mouseClick(f.btn_supprimer, Qt::LeftButton);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("La suppression n'a pas pu être vérifiée :\n\n")))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8(c.says))) << boxes.shown[0].text.toStdString();
+    EXPECT_FALSE(f.btn_supprimer->isEnabled());
+    if (*c.after) db->exec(QString::fromUtf8(c.after));
+  }
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM facture")), QStringLiteral("1"));
+}
+
 TEST_F(RegisterTest, ColumnClicksSortAsTextWithOneFlag) {
   document(1, "Facture", 1, "R;D;1;100,000;0;0|", "0", "0", "", "", 0, "2026-01-15");
   document(2, "Facture", 2, "R;D;1;20,000;0;0|", "0", "0", "", "", 0, "2026-02-03");
