@@ -411,7 +411,9 @@ bool FormClients::handBackToEditor() {
   hide();
   editor->RefreshClient();
   if (client_ajoute == 1 && lastAddedId_ > 0) {
-    editor->client->setCurrentIndex(editor->client->findData(QStringLiteral("#%1").arg(lastAddedId_)));
+    // A client deleted meanwhile is not listed: the editor keeps the entry it shows.
+    const int added = editor->client->findData(QStringLiteral("#%1").arg(lastAddedId_));
+    if (added >= 0) editor->client->setCurrentIndex(added);
   }
   editor->activateWindow();
   return true;

@@ -44,8 +44,12 @@ std::vector<Line> readContenu(const QString& contenu) {
   return lines;
 }
 
-QString buildFicheClient(const Database& db, int idClient) {
+std::optional<QString> buildFicheClient(const Database& db, int idClient, QString* error) {
   Query c = db.run(QStringLiteral("SELECT * FROM client WHERE id_client = ?"), {idClient});
+  if (!c.ok()) {
+    *error = c.error();
+    return std::nullopt;
+  }
   if (!c.next()) return QString();
   const QString societe = c.text("societe");
   const QString name = !societe.isEmpty() ? societe : c.text("nom") + u' ' + c.text("prenom");

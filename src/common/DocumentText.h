@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 class Database;
@@ -45,8 +46,9 @@ std::vector<Line> readContenu(const QString& contenu);
 
 // The client snapshot of a client row: name (company, or surname, a blank and first name),
 // address, postcode, town, landline, mobile, fax, e-mail, each followed by ";". The empty text
-// when no client has that id.
-QString buildFicheClient(const Database& db, int idClient);
+// when no client has that id; nothing, with the driver's words in *error, when the read is
+// refused.
+std::optional<QString> buildFicheClient(const Database& db, int idClient, QString* error);
 
 // The name held by a snapshot: the text before its first ";".
 QString snapshotName(const QString& ficheClient);

@@ -767,7 +767,9 @@ void DocumentEditor::btn_enregistrer_Click() {
     refuse(QStringLiteral("La date du jour n'a pas été correctement insérée, merci de contacter le développeur de Brevix."));
     return;
   }
-  if (clientKey() == QLatin1String("#RIEN")) return refuse(design_.noClientMessage);
+  // "#RIEN", or no entry selected at all (an empty key), means that no client is chosen.
+  const int idClient = QString(clientKey()).remove(u'#').toInt();
+  if (idClient <= 0) return refuse(design_.noClientMessage);
   if (ListDevis->topLevelItemCount() == 0) return refuse(design_.emptyMessage);
   if (NumberText::valueOr0(total_ttc_devis->text()) < 0) return refuse(design_.negativeMessage);
   if (!checkBeforeSave()) return;
@@ -776,7 +778,7 @@ void DocumentEditor::btn_enregistrer_Click() {
   draft.typeFacture = design_.typeFacture;
   draft.idPiece = mode_modification != 0 ? id_piece.toInt() : 0;
   draft.date = date;
-  draft.idClient = QString(clientKey()).remove(u'#').toInt();
+  draft.idClient = idClient;
   draft.contenu = gridContenu();
   draft.port = port->text();
   draft.commentaires = DocumentText::encodeComments(commentaires->toPlainText());

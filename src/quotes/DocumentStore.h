@@ -29,11 +29,15 @@ struct Draft {
   QString commentaires;            // already encoded
   std::optional<QString> categorie;  // orders: the category's name
   std::vector<Deposit> deposits;   // orders: the deposit window's rows
+  // Orders: false when the deposit window could not read every stored deposit of the document;
+  // its list is then never written back over the stored rows.
+  bool depositsReadWhole = true;
 };
 
 // Stores the draft: a new document takes the next number of its kind; a stored one is updated
-// in place and, for an order, its deposits are replaced by the draft's. Returns the document's
-// id, or 0 with the reason in *error.
+// in place and, for an order, its deposits are replaced by the draft's. A stored document that
+// is no longer in the database is not saved. Returns the document's id, or 0 with the reason in
+// *error.
 int save(Database& db, const Draft& draft, QString* error);
 
 // Makes a document of `targetType` ("Bon de commande" or "Facture") from the stored document
