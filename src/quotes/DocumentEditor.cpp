@@ -31,6 +31,7 @@
 #include "common/Numbering.h"
 #include "quotes/DocumentStore.h"
 #include "quotes/LineEntry.h"
+#include "quotes/PurchaseTotal.h"
 #include "shell/Form1.h"
 
 namespace {
@@ -378,15 +379,19 @@ void DocumentEditor::RefreshTotalClient() {
     return;
   }
   double sum = 0;
-  // Carries on: invoices that cannot be read count for nothing.
+  // Carries on: invoices that cannot be read count for nothing, and so does an invoice whose
+  // carriage, deposit or any line is not made of numbers.
   Query q = form<Form1>().cnx.run(
       QStringLiteral(
           "SELECT contenu, port, acompte FROM facture WHERE id_client = ? AND type_facture = 'Facture' "
           "ORDER BY id_facture DESC"),
       {idClient});
   while (q.next()) {
-    sum += calcul_total(q.text("contenu"), NumberText::valueOr0(q.text("port")),
-                        NumberText::valueOr0(q.text("acompte")));
+    const QString contenu = q.text("contenu");
+    const std::optional<double> carriage = NumberText::parse(q.text("port"));
+    const std::optional<double> deposit = NumberText::parse(q.text("acompte"));
+    if (!carriage || !deposit || !PurchaseTotal::readable(contenu)) continue;
+    sum += calcul_total(contenu, *carriage, *deposit);
   }
   if (design_.purchaseTotalCountsScreen && mode_modification != 1)
     sum += NumberText::valueOr0(totaux->text());
@@ -450,8 +455,17 @@ void DocumentEditor::modification_layer() {
   commentaires->setPlainText(DocumentText::decodeComments(row.text("commentaires")));
 
   // Each stored line goes through the add routine as a line typed excluding VAT, with its own
-  // rate, whether or not the rate list holds it.
+  // rate, whether or not the rate list holds it. The rate list shows each line's rate in turn,
+  // so the last line's rate stays selected; a rate the list does not hold leaves none selected.
   for (const DocumentText::Line& line : DocumentText::readContenu(row.text("contenu"))) {
+    {
+      const QSignalBlocker quiet(tva);
+      int shown = -1;
+      for (int i = 0; i < tva->count(); ++i) {
+        if (tva->itemText(i) == line.rateText) shown = i;
+      }
+      tva->setCurrentIndex(shown);
+    }
     reference->setText(line.reference);
     designation->setText(line.designation);
     qte->setText(line.quantityText);
