@@ -4,12 +4,14 @@
 #include <QKeyEvent>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -270,6 +272,11 @@ void Form1::Form_Load() {
   if (DoConnection_Mysql() == 0) return;
   loadConfiguration();
   Refresh_ListItems();
+}
+
+void Form1::showOnScreen() {
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
+  showMaximized();
 }
 
 void Form1::checkScreen() {

@@ -81,6 +81,9 @@ class Form1 : public QMainWindow {
   void openDocument(int idFacture);
 
   void Form_Load();
+  // Shows the window as the program opens it: over the screen's whole available area, maximized,
+  // laid out for that size.
+  void showOnScreen();
   // Unloads every window, which ends the program. The cancel flag is never set.
   void Form_Unload(int cancel);
   void Toolbar1_ButtonClick(int index);
