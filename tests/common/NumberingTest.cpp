@@ -125,9 +125,10 @@ TEST_F(NumberingTest, AFailedLockStatementIsNotAnotherWorkstation) {
   cnx.run(QStringLiteral("SET SESSION max_statement_time = 0"));
   db->exec(QStringLiteral("SELECT RELEASE_LOCK(CONCAT('brevix_numerotation_', DATABASE()))"));
 
-  // A refused lock statement gives the driver's words.
+  // A refused lock statement gives the words of the refusal.
   cnx.close();
   EXPECT_EQ(allocate(), 0);
-  EXPECT_EQ(error, QStringLiteral("La connexion à la base n'est pas ouverte."));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(error, cnx.run(QStringLiteral("SELECT 1")).error());
   EXPECT_FALSE(called);
 }
