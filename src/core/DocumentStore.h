@@ -39,8 +39,9 @@ double paymentsTotal(const Database& db, int idFacture);
 std::vector<DocumentRecord> invoicesOf(const Database& db, int idClient);
 
 // A document that may be deleted: any number of a kind that allows it (quotes), otherwise only
-// the highest number of its kind. False when the document cannot be read.
-bool mayDelete(const Database& db, int idFacture);
+// the highest number of its kind. Nothing, with the reason in *error (the driver's words for a
+// refused read), when the document or the highest number cannot be read.
+std::optional<bool> mayDelete(const Database& db, int idFacture, QString* error);
 
 // Deletes a document with its payments and deposits, all or nothing; false with the driver's
 // words in *error.
@@ -63,11 +64,15 @@ struct Draft {
   QString commentaires;            // already encoded
   std::optional<QString> categorie;  // orders: the category's name
   std::vector<Deposit> deposits;   // orders: the deposit window's rows
+  // Orders: false when the deposit window could not read every stored deposit of the document;
+  // its list is then never written back over the stored rows.
+  bool depositsReadWhole = true;
 };
 
 // Stores the draft: a new document takes the next number of its kind; a stored one is updated
-// in place and, for an order, its deposits are replaced by the draft's. Returns the document's
-// id, or 0 with the reason in *error.
+// in place and, for an order, its deposits are replaced by the draft's. A stored document that
+// is no longer in the database is not saved. Returns the document's id, or 0 with the reason in
+// *error.
 int save(Database& db, const Draft& draft, QString* error);
 
 // Makes a document of `targetType` ("Bon de commande" or "Facture") from the stored document
