@@ -738,13 +738,25 @@ void DocumentEditor::btn_annuler_Click() {
   leaveEditor();
 }
 
-void DocumentEditor::btn_selection_client_Click() {
+void DocumentEditor::openSideWindow(QWidget& window) {
   setEnabled(false);
   form<FormSelectRef>().setEnabled(false);
+  window.show();
+  window.raise();
+  window.activateWindow();
+}
+
+void DocumentEditor::backFromSideWindow() {
+  setEnabled(true);
+  form<FormSelectRef>().setEnabled(true);
+  show();
+  raise();
+  activateWindow();
+}
+
+void DocumentEditor::btn_selection_client_Click() {
   FormSelectClient& picker = form<FormSelectClient>();
-  picker.show();
-  picker.raise();
-  picker.activateWindow();
+  openSideWindow(picker);
   picker.type_piece = design_.kind->clientPickerWord;
   picker.Reset();
 }

@@ -187,6 +187,10 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
   // Asks the transformation's question and makes the new document of kind `target` from the
   // stored one; the new document then opens in its own editor.
   void transformInto(const QString& target, const QString& question, const QString& warning);
+  // Hands the user to a side window (a picker, the deposits): this editor and the reference
+  // picker disabled, the window shown in front; and back again, this editor in front.
+  void openSideWindow(QWidget& window);
+  void backFromSideWindow();
   // Gives the main window back after a save, a cancel or a transformation.
   void leaveEditor();
   // The next number of a kind; 0 when the kind has none left.

@@ -7,7 +7,6 @@
 #include <QTreeWidget>
 
 #include "windows/clients/FormClients.h"
-#include "windows/catalogue/FormSelectRef.h"
 #include "core/DateText.h"
 #include "core/DocumentKind.h"
 #include "core/DocumentRecord.h"
@@ -75,23 +74,12 @@ void FormBonDeCommande::Form_Load() {
   // The deposit window's closing writes its total into this order's deposit box and comes back.
   form<FormAcompte>().setEditor(DocumentKind::kBonDeCommande,
                                 {[this](const QString& total) { acompte->setText(total); },
-                                 [this] {
-                                   setEnabled(true);
-                                   form<FormSelectRef>().setEnabled(true);
-                                   show();
-                                   raise();
-                                   activateWindow();
-                                 }});
+                                 [this] { backFromSideWindow(); }});
 }
 
 void FormBonDeCommande::btn_acompte_Click() {
-  setEnabled(false);
-  form<FormSelectRef>().setEnabled(false);
   // Primed by the main window when it opened this order.
-  FormAcompte& deposits = form<FormAcompte>();
-  deposits.show();
-  deposits.raise();
-  deposits.activateWindow();
+  openSideWindow(form<FormAcompte>());
 }
 
 void FormBonDeCommande::btn_transformer_facture_Click() {
