@@ -36,16 +36,18 @@ Checked check(const Entry& entry) {
   if (!balance) return refused("Merci d'indiquer un solde valide (chiffres uniquement)");
   if (entry.month.isEmpty()) return refused("Merci d'indiquer un mois");
   if (entry.year.isEmpty()) return refused("Merci d'indiquer une année");
-  if (!NumberText::parse(entry.year)) return refused("Merci d'indiquer une année valide (chiffres uniquement)");
+  if (!NumberText::parse(entry.year))
+    return refused("Merci d'indiquer une année valide (chiffres uniquement)");
   return {{}, {NumberText::fixed(*balance, 2), Months::codeOf(entry.month), entry.year}};
 }
 
 WriteResult save(const Database& db, const Stored& values) {
-  return WriteResult::of(db.run(QStringLiteral("UPDATE configuration SET solde_caisse_depart = ?, "
-                                               "solde_caisse_mois = ?, solde_caisse_annee = ? "
-                                               "WHERE id_configuration = '1'"),
-                                {values.solde_caisse_depart, values.solde_caisse_mois, values.solde_caisse_annee}),
-                         true);
+  return WriteResult::of(
+      db.run(QStringLiteral("UPDATE configuration SET solde_caisse_depart = ?, "
+                            "solde_caisse_mois = ?, solde_caisse_annee = ? "
+                            "WHERE id_configuration = '1'"),
+             {values.solde_caisse_depart, values.solde_caisse_mois, values.solde_caisse_annee}),
+      true);
 }
 
 }  // namespace StartingBalance

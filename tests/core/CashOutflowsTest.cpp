@@ -103,8 +103,9 @@ TEST_F(CashOutflowsTest, ADayListsItsOutflowsByJustification) {
 }
 
 TEST_F(CashOutflowsTest, AddChangeAndDeleteReachTheStoredRows) {
-  ASSERT_TRUE(CashOutflows::add(Database::shared(), day, QStringLiteral("12,5"), QStringLiteral("L'essence d'été"))
-                  .done());
+  ASSERT_TRUE(
+      CashOutflows::add(Database::shared(), day, QStringLiteral("12,5"), QStringLiteral("L'essence d'été"))
+          .done());
   const int id = db->scalar(QStringLiteral("SELECT MAX(id_sortie) FROM sorties_espece")).toInt();
   EXPECT_EQ(row(id), (QStringList{"2026-12-14", "12,5", "L'essence d'été"}));
   EXPECT_EQ(db->scalar(QStringLiteral("SELECT LENGTH(justificatif_sortie) FROM sorties_espece")),
@@ -117,9 +118,11 @@ TEST_F(CashOutflowsTest, AddChangeAndDeleteReachTheStoredRows) {
   EXPECT_FALSE(CashOutflows::find(Database::shared(), id + 1).has_value());
 
   // A change keeps the day; writing the same values again still reaches the row.
-  ASSERT_TRUE(CashOutflows::change(Database::shared(), id, QStringLiteral("40"), QStringLiteral("Péage")).done());
+  ASSERT_TRUE(
+      CashOutflows::change(Database::shared(), id, QStringLiteral("40"), QStringLiteral("Péage")).done());
   EXPECT_EQ(row(id), (QStringList{"2026-12-14", "40", "Péage"}));
-  EXPECT_TRUE(CashOutflows::change(Database::shared(), id, QStringLiteral("40"), QStringLiteral("Péage")).done());
+  EXPECT_TRUE(
+      CashOutflows::change(Database::shared(), id, QStringLiteral("40"), QStringLiteral("Péage")).done());
 
   EXPECT_TRUE(CashOutflows::remove(Database::shared(), id).done());
   EXPECT_TRUE(row(id).isEmpty());

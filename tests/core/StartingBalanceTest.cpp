@@ -23,7 +23,8 @@ TEST(Months, NamesAndCodesCompareExactly) {
 TEST(StartingBalanceEntries, TheYearsAroundTodayThenAStoredYearOutsideThem) {
   const QDate day(2026, 12, 13);
   EXPECT_EQ(StartingBalance::yearEntries(day, QString()), (QStringList{"", "2025", "2026", "2027"}));
-  EXPECT_EQ(StartingBalance::yearEntries(day, QStringLiteral("2027")), (QStringList{"", "2025", "2026", "2027"}));
+  EXPECT_EQ(StartingBalance::yearEntries(day, QStringLiteral("2027")),
+            (QStringList{"", "2025", "2026", "2027"}));
   EXPECT_EQ(StartingBalance::yearEntries(day, QStringLiteral("2019")),
             (QStringList{"", "2025", "2026", "2027", "2019"}));
   EXPECT_EQ(StartingBalance::yearEntries(QDate(2027, 1, 1), QStringLiteral("2030")),
@@ -47,7 +48,8 @@ TEST(StartingBalanceEntries, ShowsTheValuesInForceOrTodaysMonthAndYear) {
       {{"", "12", ""}, {"0,00", "Décembre", "2026"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.inForce.solde_caisse_depart.toStdString() + "/" + c.inForce.solde_caisse_mois.toStdString());
+    SCOPED_TRACE(c.inForce.solde_caisse_depart.toStdString() + "/" +
+                 c.inForce.solde_caisse_mois.toStdString());
     const Entry e = StartingBalance::shown(c.inForce, QDate(2026, 12, 13));
     EXPECT_EQ(e.balance, c.shown.balance);
     EXPECT_EQ(e.month, c.shown.month);
@@ -115,8 +117,9 @@ class StartingBalanceStoreTest : public testing::Test {
   }
   void TearDown() override { Database::shared().close(); }
   QString stored() {
-    return db->scalar(QStringLiteral("SELECT CONCAT_WS('|', solde_caisse_depart, solde_caisse_mois, "
-                                     "solde_caisse_annee, devise) FROM configuration"));
+    return db->scalar(
+        QStringLiteral("SELECT CONCAT_WS('|', solde_caisse_depart, solde_caisse_mois, "
+                       "solde_caisse_annee, devise) FROM configuration"));
   }
   TestDatabase* db = nullptr;
 };
@@ -134,14 +137,17 @@ TEST_F(StartingBalanceStoreTest, WritesTheThreeColumnsOfTheConfigurationRow) {
 }
 
 TEST_F(StartingBalanceStoreTest, ARefusedOrMissingRowIsNoSuccess) {
-  db->exec(QStringLiteral("CREATE TRIGGER refuse_configuration BEFORE UPDATE ON configuration FOR EACH ROW "
-                          "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'configuration verrouillée'"));
+  db->exec(
+      QStringLiteral("CREATE TRIGGER refuse_configuration BEFORE UPDATE ON configuration FOR EACH ROW "
+                     "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'configuration verrouillée'"));
   const WriteResult refused = StartingBalance::save(Database::shared(), {"1,00", "02", "2026"});
   db->exec(QStringLiteral("DROP TRIGGER refuse_configuration"));
   EXPECT_EQ(refused.status, WriteResult::Status::Refused);
-  EXPECT_TRUE(refused.error.contains(QStringLiteral("configuration verrouillée"))) << refused.error.toStdString();
+  EXPECT_TRUE(refused.error.contains(QStringLiteral("configuration verrouillée")))
+      << refused.error.toStdString();
   EXPECT_EQ(stored(), QStringLiteral("0,00|01|2026|EUR"));
 
   db->exec(QStringLiteral("DELETE FROM configuration"));
-  EXPECT_EQ(StartingBalance::save(Database::shared(), {"1,00", "02", "2026"}).status, WriteResult::Status::Missing);
+  EXPECT_EQ(StartingBalance::save(Database::shared(), {"1,00", "02", "2026"}).status,
+            WriteResult::Status::Missing);
 }
