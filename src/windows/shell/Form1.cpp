@@ -41,6 +41,10 @@
 #include "windows/settings/FormVersion.h"
 #include "windows/shell/MainLayout.h"
 #include "windows/shell/Register.h"
+#include "windows/documents/FormBonDeCommande.h"
+#include "windows/documents/FormDevis.h"
+#include "windows/payments/FormSortiesEspeces.h"
+#include "windows/settings/FormSoldeCaisse.h"
 
 namespace {
 
@@ -215,13 +219,15 @@ void Form1::createMenus() {
   entry(configuration, menuCalculatrice, "menuCalculatrice", "&Calculatrice", nothingYet);
   entry(configuration, menuConnexion, "menuConnexion", "&Connexion à la base de donnée",
         [this] { openFromMenu<FormConnexion>(&FormConnexion::Reset); });
-  entry(configuration, menuSoldeCaisse, "menuSoldeCaisse", "&Solde caisse de départ", nothingYet);
+  entry(configuration, menuSoldeCaisse, "menuSoldeCaisse", "&Solde caisse de départ",
+        [this] { openFromMenu<FormSoldeCaisse>(&FormSoldeCaisse::Reset); });
 
   QMenu* avancees = menuBar()->addMenu(QStringLiteral("&Fonctions avancées"));
   avancees->setObjectName(QStringLiteral("menuFonctionsAvancees"));
   entry(avancees, menuExtraction, "menuExtraction", "&Extraction des versements", nothingYet);
   entry(avancees, menuPublipostage, "menuPublipostage", "&Publipostage", nothingYet);
-  entry(avancees, menuSortiesEspeces, "menuSortiesEspeces", "&Sorties d'espèces", nothingYet);
+  entry(avancees, menuSortiesEspeces, "menuSortiesEspeces", "&Sorties d'espèces",
+        [this] { openFromMenu<FormSortiesEspeces>(&FormSortiesEspeces::Reset); });
 
   QMenu* aide = menuBar()->addMenu(QStringLiteral("&Aide"));
   aide->setObjectName(QStringLiteral("menuAide"));
