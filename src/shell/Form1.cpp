@@ -39,6 +39,7 @@
 #include "settings/FormVersion.h"
 #include "shell/MainLayout.h"
 #include "shell/Register.h"
+#include "windows/printing/PrintRun.h"
 
 namespace {
 
@@ -544,7 +545,7 @@ void Form1::primeDepositWindows(const QString& typePiece, bool payments, const Q
   versements.RefreshList();
 }
 
-void Form1::btn_imprimer_Click() {}
+void Form1::btn_imprimer_Click() { PrintRun::btn_imprimer_Click(*this); }
 
 void Form1::layoutControls() {
   if (!List) return;
