@@ -48,13 +48,8 @@ std::vector<PrintOperation> PrintLayout::operations(const PrintedDocument& docum
   int page = 1;
   layout.imprimer_entete(page, pages);
   for (size_t i = 0; i < lines.size(); ++i) {
-    if (placed[i].page != page) {
-      layout.imprimer_suite(document.kind);
-      layout.out_.NewPage();
-      page = placed[i].page;
-      layout.imprimer_entete(page, pages);
-    }
-    layout.drawRow(lines[i], placed[i]);
+    while (page < placed[i].page) layout.nextPage(page, pages);
+    layout.drawRow(lines[i], placed[i], page, pages);
   }
   layout.lastPageBlock(lines);
   layout.imprimer_baspage();
@@ -69,9 +64,8 @@ std::vector<PrintLayout::Row> PrintLayout::rows(const std::vector<DocumentText::
   int onPage = 0;
   int top = kFirstRowTop;
   for (const DocumentText::Line& l : lines) {
-    Row row;
-    row.designation = wrapWords(l.designation, 30);
-    const int depth = kDesignationStep * static_cast<int>(row.designation.size() - 1);
+    const QStringList designation = wrapWords(l.designation, 30);
+    const int depth = kDesignationStep * static_cast<int>(designation.size() - 1);
     ++onPage;
     // The next row starts a row step under the last designation line; a row that would push it
     // past the bottom of the table goes to the next page, unless it is the page's first.
@@ -82,16 +76,27 @@ std::vector<PrintLayout::Row> PrintLayout::rows(const std::vector<DocumentText::
       onPage = 1;
       top = kFirstRowTop;
     }
+    Row row;
     row.page = page;
     row.top = top;
-    placed.push_back(row);
-    top += depth + kRowStep;
+    int y = top;
+    for (int i = 0; i < designation.size(); ++i) {
+      if (i > 0) y += kDesignationStep;
+      if (y + kRowStep > kTableBottom) {
+        ++page;
+        onPage = 1;
+        y = kFirstRowTop;
+      }
+      row.designation.push_back({designation[i], page, y});
+    }
+    placed.push_back(std::move(row));
+    top = y + kRowStep;
   }
   return placed;
 }
 
 int PrintLayout::pageCount(const std::vector<Row>& rows) {
-  return rows.empty() ? 1 : rows.back().page;
+  return rows.empty() ? 1 : rows.back().designation.back().page;
 }
 
 QStringList PrintLayout::wrapWords(const QString& text, int threshold) {
@@ -198,11 +203,18 @@ void PrintLayout::imprimer_entete(int page, int pages) {
   text(currency, 11000 - 100 * length(currency), 10600, 10, kBlack, true);
 }
 
-void PrintLayout::drawRow(const DocumentText::Line& l, const Row& row) {
+void PrintLayout::nextPage(int& page, int pages) {
+  imprimer_suite(document_.kind);
+  out_.NewPage();
+  ++page;
+  imprimer_entete(page, pages);
+}
+
+void PrintLayout::drawRow(const DocumentText::Line& l, const Row& row, int& page, int pages) {
   text(l.reference, 375, row.top, 10);
-  for (int i = 0; i < row.designation.size(); ++i) {
-    text(row.designation[i], 1750, row.top + kDesignationStep * i, 9);
-  }
+  auto first = row.designation.begin();
+  for (; first != row.designation.end() && first->page == row.page; ++first)
+    text(first->text, 1750, first->y, 9);
   text(l.quantityText, 6050 - 50 * length(l.quantityText), row.top, 10);
   const QString unitPrice = NumberText::fixed(l.unitPrice, 2);
   text(unitPrice, 7625 - 100 * length(unitPrice), row.top, 10);
@@ -210,6 +222,10 @@ void PrintLayout::drawRow(const DocumentText::Line& l, const Row& row) {
   text(lineAmount, 9175 - 100 * length(lineAmount), row.top, 10);
   text(l.discountText, 9800 - 100 * length(l.discountText), row.top, 10);
   text(NumberText::fixed(l.rate, 2), 10375, row.top, 10);
+  for (; first != row.designation.end(); ++first) {
+    while (page < first->page) nextPage(page, pages);
+    text(first->text, 1750, first->y, 9);
+  }
 }
 
 void PrintLayout::imprimer_suite(const QString& kind) {

@@ -49,11 +49,18 @@ struct PrintedDocument {
 // each break, and on the last page the totals, deposit and balance, then the footer.
 class PrintLayout {
  public:
-  // Where a document line stands: its page, the top of its row and its designation as wrapped.
+  // Where a document line stands: the page and top of its row, and each line of its wrapped
+  // designation with its own page and position (a designation longer than a whole table goes on
+  // at the top of the next page's table).
+  struct DesignationLine {
+    QString text;
+    int page = 1;
+    int y = 0;
+  };
   struct Row {
     int page = 1;
     int top = 0;
-    QStringList designation;
+    std::vector<DesignationLine> designation;
   };
 
   // Every operation of the document, from BeginDocument to EndDocument.
@@ -61,9 +68,10 @@ class PrintLayout {
                                                 const PrintSettings& settings);
 
   // The rows of the lines, page by page. A page takes at most 20 lines, and a line whose wrapped
-  // designation would run past the bottom of the table starts the next page.
+  // designation would run past the bottom of the table starts the next page; only a designation
+  // longer than a whole table is carried over to the next page.
   static std::vector<Row> rows(const std::vector<DocumentText::Line>& lines);
-  // The page count of these rows: 1 when there are none.
+  // The page count of these rows: the page of the last designation line, 1 when there are none.
   static int pageCount(const std::vector<Row>& rows);
 
   // The lines of a text broken at blanks: a line breaks before the word that takes its letters
@@ -79,7 +87,9 @@ class PrintLayout {
   void imprimer_entete(int page, int pages);
   void imprimer_suite(const QString& kind);
   void imprimer_baspage();
-  void drawRow(const DocumentText::Line& line, const Row& row);
+  // Draws a row; a designation carried over ends its page and opens the next one (`page` follows).
+  void drawRow(const DocumentText::Line& line, const Row& row, int& page, int pages);
+  void nextPage(int& page, int pages);
   void lastPageBlock(const std::vector<DocumentText::Line>& lines);
 
   void text(const QString& text, int x, int y, int size, int colour = PrintColour::kBlack, bool bold = false);

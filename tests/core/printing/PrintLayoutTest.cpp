@@ -418,6 +418,7 @@ TEST(PrintLayoutTest, RowsThatWouldRunPastTheTableGoToTheNextPage) {
   EXPECT_EQ(rows[14].page, 2);
   EXPECT_EQ(rows[14].top, 4100);
   EXPECT_EQ(PrintLayout::pageCount(rows), 2);
+  EXPECT_EQ(rows[14].designation[1].y, 4300);
 
   // Whatever the designations, no row runs past the bottom of the table and every header's
   // page count is the number of pages drawn.
@@ -431,7 +432,9 @@ TEST(PrintLayoutTest, RowsThatWouldRunPastTheTableGoToTheNextPage) {
       {28, twoLines, 2},
       {29, twoLines, 3},
       {3, QString(QStringLiteral("mot ")).repeated(160), 2},  // 160 words of 3 letters: 15 lines each
-      {1, QString(QStringLiteral("mot ")).repeated(400), 1}};
+      // 400 words of 3 letters: 37 lines, longer than a whole table.
+      {1, QString(QStringLiteral("mot ")).repeated(400), 2},
+      {2, QString(QStringLiteral("mot ")).repeated(400), 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines);
     PrintedDocument d = document("Devis", "D000001");
@@ -440,7 +443,6 @@ TEST(PrintLayoutTest, RowsThatWouldRunPastTheTableGoToTheNextPage) {
     EXPECT_EQ(pageCount(ops), c.pages);
     const QStringList all = describe(ops);
     EXPECT_EQ(all.filter(QStringLiteral("Page %1/%1\"").arg(c.pages)).size(), 1);
-    if (c.lines == 1) continue;  // a single row longer than a table has a page of its own
     for (const PrintOperation& o : ops) {
       const bool rowText = (o.x == 1750 && o.size == 9) || (o.x == 375 && o.size == 10 && o.y >= 4100);
       if (o.type == PrintOperation::Type::Text && rowText) {
@@ -597,4 +599,25 @@ TEST(PrintLayoutTest, ADocumentWithoutLinesPrintsOnePageWithZeroTotals) {
       EXPECT_EQ(o.colour, PrintColour::kBlack);
     }
   }
+}
+
+TEST(PrintLayoutTest, ADesignationLongerThanATableGoesOnOnTheNextPage) {
+  PrintedDocument d = document("Facture", "F000001");
+  d.contenu =
+      QStringLiteral("A;%1;2;5;20;0|B;Suite;1;1;20;0|").arg(QString(QStringLiteral("mot ")).repeated(400));
+  const QStringList all = describe(PrintLayout::operations(d, settings()));
+  const int newPage = all.indexOf("NEWPAGE");
+  ASSERT_GT(newPage, 0);
+  // Page 1: the row's figures and its first 31 designation lines, down to 10100; then the notice.
+  EXPECT_TRUE(
+      all.mid(0, newPage).contains("T(1750,10100) 9 black \"mot mot mot mot mot mot mot mot mot mot mot\""));
+  EXPECT_TRUE(all.mid(0, newPage).contains("T(6000,4100) 10 black \"2\""));
+  EXPECT_EQ(all[newPage - 4], "T(2875,12500) 13 black bold \"LA FACTURE S'ETEND SUR PLUSIEURS PAGES\"");
+  // Page 2: its header, the other six lines from the table's top, then the next row under them.
+  EXPECT_EQ(all[newPage + 1], "T(8500,100) 10 blue bold \"Facture n° F000001 - Page 2/2\"");
+  const int header = all.indexOf("T(8100,10600) 10 black bold \"Tous nos tarifs sont en Euros\"", newPage);
+  EXPECT_EQ(all[header + 1], "T(1750,4100) 9 black \"mot mot mot mot mot mot mot mot mot mot mot\"");
+  EXPECT_EQ(all[header + 6], "T(1750,5100) 9 black \"mot mot mot mot mot\"");  // 400 = 10 + 35 x 11 + 5
+  EXPECT_EQ(all[header + 7], "T(375,5350) 10 black \"B\"");
+  EXPECT_EQ(all.filter("NEWPAGE").size(), 1);
 }
