@@ -54,6 +54,25 @@ QString pdfText(const QString& path, int page) {
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The left and top edges, in twips, of the first word `word` on a page of a PDF file; (-1, -1) when
+// it is not there.
+QPoint wordAt(const QString& path, int page, const QString& word) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"),
+          {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+           QString::number(page), path, QStringLiteral("-")});
+  p.waitForFinished(30000);
+  const QString html = QString::fromUtf8(p.readAllStandardOutput());
+  const QRegularExpression box(
+      QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+  for (auto it = box.globalMatch(html); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    if (m.captured(3) == word)
+      return QPoint(qRound(m.captured(1).toDouble() * 20), qRound(m.captured(2).toDouble() * 20));
+  }
+  return QPoint(-1, -1);
+}
+
 QString pdfTool(const QString& tool, const QStringList& arguments) {
   QProcess p;
   p.start(tool, arguments);
@@ -255,6 +274,13 @@ TEST_F(PrintRunTest, APdfOfThePagesHoldsEachTextOnItsPage) {
   EXPECT_FALSE(page1.contains(QStringLiteral("RESTE A PAYER")));
   EXPECT_FALSE(page2.contains(QStringLiteral("S'ETEND SUR PLUSIEURS PAGES")));
   EXPECT_FALSE(page1.contains(QStringLiteral("Article numéro 21")));
+  // Texts stand where the layout puts them, measured from the paper's corner.
+  const QPoint title = wordAt(pdf, 1, QStringLiteral("Facture"));
+  EXPECT_NEAR(title.x(), 8500, 20);
+  EXPECT_NEAR(title.y(), 100, 60);
+  const QPoint remaining = wordAt(pdf, 2, QStringLiteral("RESTE"));
+  EXPECT_NEAR(remaining.x(), 6850, 20);
+  EXPECT_NEAR(remaining.y(), 14400, 60);
 
   // A page drawn on an image carries ink where the title stands.
   const QImage image = PrintRenderer::pageImage(ops, 1, 96);
@@ -294,12 +320,14 @@ TEST_F(PrintRunTest, ALogoThatIsNotAPictureLeavesItsPlaceEmpty) {
   EXPECT_FALSE(PrintRenderer::writePdf({}, dir.filePath(QStringLiteral("absent/x.pdf"))));
 }
 
-TEST_F(PrintRunTest, ThePreviewShowsEveryPage) {
+TEST_F(PrintRunTest, ThePreviewShowsEveryPageAndPrintsThemToAFile) {
   PrintPreview::install(nullptr);  // the real preview window
   document(2, "Bon de commande", 4, lines(41));
   Form1& f = mainWindow();
   clickRow(f, 2);
 
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("commande.pdf"));
   int pages = -1;
   QString title;
   QTimer poll;
@@ -308,11 +336,27 @@ TEST_F(PrintRunTest, ThePreviewShowsEveryPage) {
     if (!dialog) return;
     poll.stop();
     title = dialog->windowTitle();
-    if (auto* widget = dialog->findChild<QPrintPreviewWidget*>()) pages = widget->pageCount();
+    if (auto* widget = dialog->findChild<QPrintPreviewWidget*>()) {
+      pages = widget->pageCount();
+      // What the print dialog does for "Print to File (PDF)".
+      dialog->printer()->setOutputFileName(pdf);
+      widget->print();
+    }
     dialog->reject();
   });
   poll.start(20);
   QTest::mouseClick(f.btn_imprimer, Qt::LeftButton);
   EXPECT_EQ(pages, 3);
   EXPECT_EQ(title, QStringLiteral("Aperçu avant impression - Bon de commande B000004"));
+
+  EXPECT_TRUE(pdfTool(QStringLiteral("pdfinfo"), {pdf})
+                  .contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))));
+  EXPECT_TRUE(pdfText(pdf, 3).contains(QStringLiteral("TOTAL TTC A PAYER")));
+  EXPECT_TRUE(pdfText(pdf, 2).contains(QStringLiteral("LE BON DE COMMANDE S'ETEND SUR PLUSIEURS PAGES")));
+  const QPoint title1 = wordAt(pdf, 1, QStringLiteral("Bon"));
+  EXPECT_NEAR(title1.x(), 7400, 20);
+  EXPECT_NEAR(title1.y(), 100, 60);
+  const QPoint row41 = wordAt(pdf, 3, QStringLiteral("R41"));
+  EXPECT_NEAR(row41.x(), 375, 20);
+  EXPECT_NEAR(row41.y(), 4100, 60);
 }
