@@ -45,6 +45,7 @@
 #include "windows/documents/FormDevis.h"
 #include "windows/payments/FormSortiesEspeces.h"
 #include "windows/settings/FormSoldeCaisse.h"
+#include "windows/printing/PrintRun.h"
 
 namespace {
 
@@ -524,7 +525,7 @@ void Form1::primeDepositWindows(const QString& typePiece, bool payments, const Q
   versements.RefreshList();
 }
 
-void Form1::btn_imprimer_Click() {}
+void Form1::btn_imprimer_Click() { PrintRun::btn_imprimer_Click(*this); }
 
 void Form1::layoutControls() {
   if (!List) return;
