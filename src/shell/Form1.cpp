@@ -39,6 +39,7 @@
 #include "settings/FormVersion.h"
 #include "shell/MainLayout.h"
 #include "shell/Register.h"
+#include "windows/stats/FormStats.h"
 
 namespace {
 
@@ -624,6 +625,13 @@ void Form1::Toolbar1_ButtonClick(int index) {
     case 2:
       openNewDocument<FormBonDeCommande>();
       break;
+    case 8: {
+      FormStats& stats = form<FormStats>();
+      stats.Reset();
+      stats.show();
+      setEnabled(false);
+      break;
+    }
     case 15:
       Form_Unload(0);
       break;
