@@ -25,7 +25,9 @@ namespace {
 constexpr int kSquareSymbol = 1;
 constexpr int kDiamondSymbol = 2;
 
-QColor colour(int rgb) { return QColor::fromRgb(QRgb(0xFF000000u | unsigned(rgb))); }
+QColor colour(int rgb) {
+  return QColor::fromRgb(QRgb(0xFF000000u | unsigned(rgb)));
+}
 
 // The Qt Charts drawing: the calls are gathered, and the chart is built and rendered off
 // screen when its picture is asked for.
@@ -54,7 +56,8 @@ class QtLayer : public Layer {
     return *dataSets_.back();
   }
   void setDataLabelFormat(const QString& format) override {
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^\\{value\\|(\\d+)\\}$")).match(format);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^\\{value\\|(\\d+)\\}$")).match(format);
     labelDecimals_ = m.hasMatch() ? std::optional<int>(m.captured(1).toInt()) : std::nullopt;
   }
 
@@ -86,7 +89,8 @@ class QtXYChart : public XYChart {
   }
   Axis& yAxis() override { return y_; }
   Axis& xAxis() override { return x_; }
-  void setPlotArea(int x, int y, int width, int height, int bg, int altBg, int edge, int hGrid, int vGrid) override {
+  void setPlotArea(int x, int y, int width, int height, int bg, int altBg, int edge, int hGrid,
+                   int vGrid) override {
     plotArea_ = QRectF(x, y, width, height);
     plotBg_ = bg;
     (void)altBg;
@@ -228,7 +232,8 @@ QImage QtXYChart::makePicture() {
 
   painter.setPen(Qt::black);
   painter.setFont(titleFont_);
-  painter.drawText(QRectF(0, 0, width_, std::max(plot.top(), 18.0)), Qt::AlignHCenter | Qt::AlignVCenter, title_);
+  painter.drawText(QRectF(0, 0, width_, std::max(plot.top(), 18.0)), Qt::AlignHCenter | Qt::AlignVCenter,
+                   title_);
 
   // The value labels, above their points.
   QFont labelFont(QStringLiteral("Liberation Sans"));
@@ -282,6 +287,8 @@ std::unique_ptr<Api> create() {
   return std::make_unique<QtApi>();
 }
 
-void install(std::function<std::unique_ptr<Api>()> factory) { installed() = std::move(factory); }
+void install(std::function<std::unique_ptr<Api>()> factory) {
+  installed() = std::move(factory);
+}
 
 }  // namespace Chart

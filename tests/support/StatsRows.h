@@ -12,9 +12,10 @@ class StatsRows {
     return lastId();
   }
   int document(const QString& type, int idCategorie, const QString& created = QStringLiteral("2008-02-01")) {
-    db_.exec(QStringLiteral("INSERT INTO facture (numero_facture, type_facture, date_creation, date_echeance, "
-                            "id_categorie) VALUES (?, ?, ?, ?, ?)"),
-             {++number_, type, created, created, idCategorie});
+    db_.exec(
+        QStringLiteral("INSERT INTO facture (numero_facture, type_facture, date_creation, date_echeance, "
+                       "id_categorie) VALUES (?, ?, ?, ?, ?)"),
+        {++number_, type, created, created, idCategorie});
     return lastId();
   }
   void payment(int document, const QString& date, const QString& mode, const QString& amount) {
@@ -24,9 +25,10 @@ class StatsRows {
   }
   void deposit(int document, const QString& date, const QString& mode, const QString& amount,
                const QString& provenance = QString()) {
-    db_.exec(QStringLiteral("INSERT INTO acompte (id_facture, date_acompte, mode_paiement, montant, provenance) "
-                            "VALUES (?, ?, ?, ?, ?)"),
-             {document, date, mode, amount, provenance});
+    db_.exec(
+        QStringLiteral("INSERT INTO acompte (id_facture, date_acompte, mode_paiement, montant, provenance) "
+                       "VALUES (?, ?, ?, ?, ?)"),
+        {document, date, mode, amount, provenance});
   }
   void outflow(const QString& date, const QString& amount, const QString& justification) {
     db_.exec(QStringLiteral("INSERT INTO sorties_espece (date_sortie, montant_sortie, justificatif_sortie) "

@@ -19,9 +19,15 @@ bool isCashMode(const QString& mode) {
 
 namespace {
 
-Figure figure(const QString& text) { return {Figure::Status::Ok, text, {}}; }
-Figure refusal(const QString& words) { return {Figure::Status::Refused, {}, words}; }
-Figure notComputable(const QString& reason) { return {Figure::Status::NotComputable, {}, reason}; }
+Figure figure(const QString& text) {
+  return {Figure::Status::Ok, text, {}};
+}
+Figure refusal(const QString& words) {
+  return {Figure::Status::Refused, {}, words};
+}
+Figure notComputable(const QString& reason) {
+  return {Figure::Status::NotComputable, {}, reason};
+}
 
 QString notANumber(const QString& amount) {
   return QStringLiteral("Le montant enregistré « %1 » n'est pas un nombre.").arg(amount);
@@ -40,9 +46,10 @@ using Months = std::map<int, MonthCash>;  // by StatsDates::monthIndex
 // itself, of every day from `first` to `last`, into the months they belong to. Only the amounts
 // that count are read, so a cheque's amount never stops the cash figures.
 Figure readMonths(const Database& db, const QDate& first, const QDate& last, Months& months) {
-  Query outflows = db.run(
-      QStringLiteral("SELECT date_sortie, montant_sortie FROM sorties_espece WHERE date_sortie BETWEEN ? AND ?"),
-      {first, last});
+  Query outflows =
+      db.run(QStringLiteral(
+                 "SELECT date_sortie, montant_sortie FROM sorties_espece WHERE date_sortie BETWEEN ? AND ?"),
+             {first, last});
   if (!outflows.ok()) return refusal(outflows.error());
   while (outflows.next()) {
     const QString amount = outflows.text("montant_sortie");
@@ -59,7 +66,8 @@ Figure readMonths(const Database& db, const QDate& first, const QDate& last, Mon
   const Source sources[] = {
       {"SELECT date_versement, mode_paiement, montant FROM versement WHERE date_versement BETWEEN ? AND ?",
        "date_versement", false},
-      {"SELECT date_acompte, mode_paiement, montant, provenance FROM acompte WHERE date_acompte BETWEEN ? AND ?",
+      {"SELECT date_acompte, mode_paiement, montant, provenance FROM acompte WHERE date_acompte BETWEEN ? "
+       "AND ?",
        "date_acompte", true},
   };
   for (const Source& source : sources) {
@@ -106,7 +114,8 @@ Figure previousMonthBalance(const Database& db, StartingBalance& start, const QS
   const std::optional<int> startMonth = wholeNumber(start.mois);
   const std::optional<int> startYear = wholeNumber(start.annee);
   // A start month outside the year could never be reached month by month.
-  if (!startMonth || !startYear || *startMonth < 1 || *startMonth > 12 || *startYear < 1 || *startYear > 9999) {
+  if (!startMonth || !startYear || *startMonth < 1 || *startMonth > 12 || *startYear < 1 ||
+      *startYear > 9999) {
     return notComputable(QStringLiteral("Le mois de départ de la caisse %1/%2 n'est pas un mois.")
                              .arg(start.mois, start.annee));
   }

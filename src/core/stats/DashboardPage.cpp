@@ -60,11 +60,13 @@ struct Outflow {
 
 // The month's takings by day and category, and its outflows by day.
 struct MonthRows {
-  std::vector<std::vector<Cell>> cells;      // [day - 1][category]
+  std::vector<std::vector<Cell>> cells;        // [day - 1][category]
   std::vector<std::vector<Outflow>> outflows;  // [day - 1]
 };
 
-QString amount(double value) { return NumberText::fixed(value, 2); }
+QString amount(double value) {
+  return NumberText::fixed(value, 2);
+}
 
 // Reads the payments and the deposits (those taken on the document itself) of the month's
 // documents of a listed category, and the month's outflows. Empty text on success, else the
@@ -105,9 +107,10 @@ QString readMonth(const Database& db, const StatsDates::Month& month, const std:
     }
   }
 
-  Query outflows = db.run(QStringLiteral("SELECT date_sortie, montant_sortie, justificatif_sortie FROM sorties_espece "
-                                         "WHERE date_sortie BETWEEN ? AND ? ORDER BY id_sortie"),
-                          {month.first(), month.last()});
+  Query outflows =
+      db.run(QStringLiteral("SELECT date_sortie, montant_sortie, justificatif_sortie FROM sorties_espece "
+                            "WHERE date_sortie BETWEEN ? AND ? ORDER BY id_sortie"),
+             {month.first(), month.last()});
   if (!outflows.ok()) return outflows.error();
   while (outflows.next()) {
     rows.outflows[outflows.date("date_sortie").day() - 1].push_back(
@@ -118,7 +121,8 @@ QString readMonth(const Database& db, const StatsDates::Month& month, const std:
 
 }  // namespace
 
-Result build(const Database& db, CashResult::StartingBalance& start, const QString& mois, const QString& annee) {
+Result build(const Database& db, CashResult::StartingBalance& start, const QString& mois,
+             const QString& annee) {
   const QString monthName = StatsDates::monthName(mois);
 
   Query q = db.run(QStringLiteral("SELECT * FROM categorie ORDER BY categorie ASC"));
@@ -136,20 +140,28 @@ Result build(const Database& db, CashResult::StartingBalance& start, const QStri
   QStringList lines;
   lines << QStringLiteral("<html><head><style>")
         << QStringLiteral("body,td { font-family: Arial; font-size:11px; color:black; }")
-        << QStringLiteral(" .tableau { border-style:solid; border-width:1px; border-color:black; border-collapse:collapse; }")
-        << QStringLiteral(".td_tableau { border-style:solid; border-width:1px; border-color:black; border-collapse:collapse; }")
+        << QStringLiteral(
+               " .tableau { border-style:solid; border-width:1px; border-color:black; "
+               "border-collapse:collapse; }")
+        << QStringLiteral(
+               ".td_tableau { border-style:solid; border-width:1px; border-color:black; "
+               "border-collapse:collapse; }")
         << QStringLiteral("</style></head>") << QStringLiteral("<body bgcolor=#D4D0C8>")
-        << QStringLiteral("<b>Tableau de bord de ") + monthName + u' ' + escaped(annee) + QStringLiteral(":</b><br><br>");
+        << QStringLiteral("<b>Tableau de bord de ") + monthName + u' ' + escaped(annee) +
+               QStringLiteral(":</b><br><br>");
 
-  lines << QStringLiteral("<table width=100% cellspacing=0 cellpadding=1 border=0 class=tableau>") << QStringLiteral("<tr>")
+  lines << QStringLiteral("<table width=100% cellspacing=0 cellpadding=1 border=0 class=tableau>")
+        << QStringLiteral("<tr>")
         << QStringLiteral("<td class=td_tableau align=center bgcolor=#FFCC25><b>J.</b></td>");
   for (const Category& c : categories) {
-    lines << QStringLiteral("<td class=td_tableau align=center><b>") + escaped(c.name) + QStringLiteral("</b></td>");
+    lines << QStringLiteral("<td class=td_tableau align=center><b>") + escaped(c.name) +
+                 QStringLiteral("</b></td>");
   }
   lines << QStringLiteral("<td class=td_tableau align=center bgcolor=#8AAAD9><b>Total journée</b></td>")
         << QStringLiteral("<td class=td_tableau align=center><b>dont especes</b></td>")
         << QStringLiteral("<td class=td_tableau align=center><b>sorties especes</b></td>")
-        << QStringLiteral("<td class=td_tableau align=center><b>justificatif sorties</b></td>") << QStringLiteral("</tr>");
+        << QStringLiteral("<td class=td_tableau align=center><b>justificatif sorties</b></td>")
+        << QStringLiteral("</tr>");
 
   double monthTotal = 0;
   double monthCash = 0;
@@ -187,20 +199,25 @@ Result build(const Database& db, CashResult::StartingBalance& start, const QStri
     lines << QStringLiteral("<td class=td_tableau align=center bgcolor=#8AAAD9><b>") + amount(dayTotal) +
                  QStringLiteral("</b></td>")
           << QStringLiteral("<td class=td_tableau align=center>") + amount(dayCash) + QStringLiteral("</td>")
-          << QStringLiteral("<td class=td_tableau align=center>") + amount(dayOutflows) + QStringLiteral("</td>")
-          << QStringLiteral("<td class=td_tableau align=center>") + escaped(justifications) + QStringLiteral("</td>")
+          << QStringLiteral("<td class=td_tableau align=center>") + amount(dayOutflows) +
+                 QStringLiteral("</td>")
+          << QStringLiteral("<td class=td_tableau align=center>") + escaped(justifications) +
+                 QStringLiteral("</td>")
           << QStringLiteral("</tr>");
   }
 
-  lines << QStringLiteral("<tr>") << QStringLiteral("<td class=td_tableau align=center bgcolor=#FFCC25><b>T=</b></td>");
+  lines << QStringLiteral("<tr>")
+        << QStringLiteral("<td class=td_tableau align=center bgcolor=#FFCC25><b>T=</b></td>");
   for (const Category& c : categories) {
     lines << QStringLiteral("<td class=td_tableau align=center bgcolor=#8AAAD9><b>") + amount(c.monthTotal) +
                  QStringLiteral("</b></td>");
   }
   lines << QStringLiteral("<td class=td_tableau align=center bgcolor=#8AAAD9><b>") + amount(monthTotal) +
                QStringLiteral("</b></td>")
-        << QStringLiteral("<td class=td_tableau align=center><b>") + amount(monthCash) + QStringLiteral("</b></td>")
-        << QStringLiteral("<td class=td_tableau align=center><b>") + amount(monthOutflows) + QStringLiteral("</b></td>")
+        << QStringLiteral("<td class=td_tableau align=center><b>") + amount(monthCash) +
+               QStringLiteral("</b></td>")
+        << QStringLiteral("<td class=td_tableau align=center><b>") + amount(monthOutflows) +
+               QStringLiteral("</b></td>")
         << QStringLiteral("</tr>");
 
   lines << QStringLiteral("</table><br><div align=center>")
@@ -219,13 +236,17 @@ Result build(const Database& db, CashResult::StartingBalance& start, const QStri
     // The texts given in place of a previous balance count as nothing.
     closing = amount(NumberText::valueOr0(result.text) + NumberText::valueOr0(previous.text));
   }
-  lines << QStringLiteral("<tr><td class=td_tableau align=center>") + escaped(previous.text) + QStringLiteral("</td>")
+  lines << QStringLiteral("<tr><td class=td_tableau align=center>") + escaped(previous.text) +
+               QStringLiteral("</td>")
         << QStringLiteral("<td class=td_tableau align=center>") + result.text + QStringLiteral("</td>")
-        << QStringLiteral("<td class=td_tableau align=center>") + closing + QStringLiteral("</td></tr></table>")
+        << QStringLiteral("<td class=td_tableau align=center>") + closing +
+               QStringLiteral("</td></tr></table>")
         << QStringLiteral("</body></html>");
 
   // Every text is representable now: what Windows-1252 lacks was written as a reference.
-  return {Windows1252::encode(lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n")).value_or(QByteArray()), {}};
+  return {
+      Windows1252::encode(lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n")).value_or(QByteArray()),
+      {}};
 }
 
 bool write(const QString& path, const QByteArray& page, QString* error) {

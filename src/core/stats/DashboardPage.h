@@ -23,7 +23,8 @@ struct Result {
 // category take part in the table; the summary counts every payment and deposit. `start` is the
 // configured starting balance (an empty balance becomes "0,00" in it). A month or year that
 // names no month gives a page without day rows.
-Result build(const Database& db, CashResult::StartingBalance& start, const QString& mois, const QString& annee);
+Result build(const Database& db, CashResult::StartingBalance& start, const QString& mois,
+             const QString& annee);
 
 // Writes the page, replacing the file; false with the reason when it cannot.
 bool write(const QString& path, const QByteArray& page, QString* error);

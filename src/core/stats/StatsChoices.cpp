@@ -6,8 +6,8 @@ namespace StatsChoices {
 
 Years documentYears(const Database& db) {
   Years r;
-  Query q = db.run(
-      QStringLiteral("SELECT distinct YEAR(date_creation) as annee FROM facture ORDER BY YEAR(date_creation) ASC"));
+  Query q = db.run(QStringLiteral(
+      "SELECT distinct YEAR(date_creation) as annee FROM facture ORDER BY YEAR(date_creation) ASC"));
   if (!q.ok()) r.error = q.error();
   while (q.next()) r.years << q.text("annee");
   return r;

@@ -26,7 +26,9 @@ struct Month {
 std::optional<Month> month(const QString& mois, const QString& annee);
 
 // The index of the month that holds the day.
-inline int monthIndex(const QDate& day) { return day.year() * 12 + (day.month() - 1); }
+inline int monthIndex(const QDate& day) {
+  return day.year() * 12 + (day.month() - 1);
+}
 
 // "Janvier" to "Décembre", in calendar order.
 const QStringList& monthNames();

@@ -34,11 +34,13 @@ Result compute(const Database& db, const QString& annee, const QString& idCatego
   };
   const Source sources[] = {
       {"SELECT date_versement, montant FROM versement WHERE date_versement BETWEEN ? AND ?",
-       "SELECT v.date_versement, v.montant FROM versement v INNER JOIN facture f ON f.id_facture = v.id_facture "
+       "SELECT v.date_versement, v.montant FROM versement v INNER JOIN facture f ON f.id_facture = "
+       "v.id_facture "
        "WHERE v.date_versement BETWEEN ? AND ? AND f.id_categorie = ?",
        "date_versement", false},
       {"SELECT date_acompte, montant, provenance FROM acompte WHERE date_acompte BETWEEN ? AND ?",
-       "SELECT a.date_acompte, a.montant, a.provenance FROM acompte a INNER JOIN facture f ON f.id_facture = a.id_facture "
+       "SELECT a.date_acompte, a.montant, a.provenance FROM acompte a INNER JOIN facture f ON f.id_facture = "
+       "a.id_facture "
        "WHERE a.date_acompte BETWEEN ? AND ? AND f.id_categorie = ?",
        "date_acompte", true},
   };
@@ -79,8 +81,8 @@ Result compute(const Database& db, const QString& annee, const QString& idCatego
 }
 
 QString title(const QString& annee, const QString& categoryName) {
-  return QStringLiteral("Chiffre d'affaire par mois pour l'année ") + annee + QStringLiteral(" (") + categoryName +
-         u')';
+  return QStringLiteral("Chiffre d'affaire par mois pour l'année ") + annee + QStringLiteral(" (") +
+         categoryName + u')';
 }
 
 QString verticalAxisTitle(const QString& currencyDetails) {
@@ -89,9 +91,9 @@ QString verticalAxisTitle(const QString& currencyDetails) {
 
 const QStringList& monthLabels() {
   static const QStringList labels = {
-      QStringLiteral("Janv."), QStringLiteral("Fév."),  QStringLiteral("Mars"),  QStringLiteral("Avril"),
-      QStringLiteral("Mai"),   QStringLiteral("Juin"),  QStringLiteral("Juill."), QStringLiteral("Août"),
-      QStringLiteral("Sept."), QStringLiteral("Oct."),  QStringLiteral("Nov."),  QStringLiteral("Déc.")};
+      QStringLiteral("Janv."), QStringLiteral("Fév."), QStringLiteral("Mars"),   QStringLiteral("Avril"),
+      QStringLiteral("Mai"),   QStringLiteral("Juin"), QStringLiteral("Juill."), QStringLiteral("Août"),
+      QStringLiteral("Sept."), QStringLiteral("Oct."), QStringLiteral("Nov."),   QStringLiteral("Déc.")};
   return labels;
 }
 

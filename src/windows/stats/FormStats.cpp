@@ -116,7 +116,9 @@ FormStats::FormStats() : ChildWindow(QStringLiteral("Statistiques"), 13905, 7395
   connect(btn_fermer, &QPushButton::clicked, this, &FormStats::btn_fermer_Click);
 }
 
-void FormStats::Form_Load() { centreOnScreen(); }
+void FormStats::Form_Load() {
+  centreOnScreen();
+}
 
 QString FormStats::pagePath(const char* name) const {
   return Desktop::current().programFolder() + QStringLiteral("/html/") + QLatin1String(name);
@@ -229,7 +231,9 @@ void FormStats::TabStrip1_Click() {
   ongletMemorise_ = selected;
 }
 
-void FormStats::btn_afficher_Click() { TableauDeBord(StatsDates::monthCode(cb_mois->currentText()), cb_annee->currentText()); }
+void FormStats::btn_afficher_Click() {
+  TableauDeBord(StatsDates::monthCode(cb_mois->currentText()), cb_annee->currentText());
+}
 
 void FormStats::btn_ca_afficher_Click() {
   const QString idCategorie = cb_ca_id_categorie->currentData().toString().remove(u'#');
@@ -237,14 +241,14 @@ void FormStats::btn_ca_afficher_Click() {
 }
 
 void FormStats::btn_ca_enregistrer_Click() {
-  const QString file =
-      Desktop::current().saveFileAs(QString(), QStringLiteral("Fichiers BMP (*.bmp);;Tous (*.*)"), savedName_);
+  const QString file = Desktop::current().saveFileAs(
+      QString(), QStringLiteral("Fichiers BMP (*.bmp);;Tous (*.*)"), savedName_);
   if (file.isEmpty()) return;
   savedName_ = file;
   // The picture is written as BMP whatever the name's extension.
   if (picture_.isNull() || !picture_.save(file, "BMP")) {
-    MsgBox(QStringLiteral("L'image n'a pas pu être enregistrée dans le fichier ") + file, MsgStyle::Exclamation,
-           QStringLiteral("Erreur bloquante"));
+    MsgBox(QStringLiteral("L'image n'a pas pu être enregistrée dans le fichier ") + file,
+           MsgStyle::Exclamation, QStringLiteral("Erreur bloquante"));
     return;
   }
   MsgBox(QStringLiteral("Image enregistrée"), MsgStyle::Information, QStringLiteral("Opération réussie"));

@@ -71,5 +71,5 @@ class FormStats : public ChildWindow {
 
   int ongletMemorise_ = 0;  // the tab last clicked
   QImage picture_;
-  QString savedName_;       // the name the save dialog proposes
+  QString savedName_;  // the name the save dialog proposes
 };

@@ -10,7 +10,7 @@ class Statistiques {
  public:
   struct Picture {
     QImage image;
-    QString error;  // the database's words, or a stored amount that is no number; no picture then
+    QString error;         // the database's words, or a stored amount that is no number; no picture then
     bool refused = false;  // the error is the database's
     bool ok() const { return error.isEmpty(); }
   };

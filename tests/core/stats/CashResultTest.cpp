@@ -8,7 +8,9 @@ namespace {
 
 using CashResult::Figure;
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 
 class CashResultTest : public testing::Test {
  protected:
@@ -20,13 +22,14 @@ class CashResultTest : public testing::Test {
   void TearDown() override { Database::shared().close(); }
 
   QString result(const char* mois, const char* annee) {
-    const Figure f = CashResult::monthResult(Database::shared(), QString::fromUtf8(mois), QString::fromUtf8(annee));
+    const Figure f =
+        CashResult::monthResult(Database::shared(), QString::fromUtf8(mois), QString::fromUtf8(annee));
     EXPECT_TRUE(f.ok()) << f.reason.toStdString();
     return f.text;
   }
   QString carried(CashResult::StartingBalance& start, const char* mois, const char* annee) {
-    const Figure f =
-        CashResult::previousMonthBalance(Database::shared(), start, QString::fromUtf8(mois), QString::fromUtf8(annee));
+    const Figure f = CashResult::previousMonthBalance(Database::shared(), start, QString::fromUtf8(mois),
+                                                      QString::fromUtf8(annee));
     EXPECT_TRUE(f.ok()) << f.reason.toStdString();
     return f.text;
   }
@@ -42,10 +45,10 @@ TEST(CashMode, CashIsEspeceEspecesOrLiquideOnceLowerCasedWithEAcuteAndGraveReadA
     const char* mode;
     bool cash;
   } cases[] = {
-      {"Espèces", true},   {"ESPÈCES", true},  {"Espéce", true},     {"liquide", true},   {"Liquide", true},
-      {"ESPECES", true},   {"espece", true},   {"Espèces ", false},  {" Espèces", false}, {"Liquides", false},
-      {"CB", false},       {"Chèque", false},  {"Espêces", false},   {"Espëce", false},   {"", false},
-      {"Espèces et chèque", false},
+      {"Espèces", true},   {"ESPÈCES", true},   {"Espéce", true}, {"liquide", true},
+      {"Liquide", true},   {"ESPECES", true},   {"espece", true}, {"Espèces ", false},
+      {" Espèces", false}, {"Liquides", false}, {"CB", false},    {"Chèque", false},
+      {"Espêces", false},  {"Espëce", false},   {"", false},      {"Espèces et chèque", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CashResult::isCashMode(QString::fromUtf8(c.mode)), c.cash) << c.mode;
@@ -94,9 +97,10 @@ TEST_F(CashResultTest, AnUnreadableCashAmountOrARefusedStatementGivesNoFigure) {
   EXPECT_EQ(f.status, Figure::Status::Refused);
   EXPECT_TRUE(f.reason.contains(QStringLiteral("sorties_espece"))) << f.reason.toStdString();
   EXPECT_TRUE(f.text.isEmpty());
-  db->exec(QStringLiteral("CREATE TABLE sorties_espece (id_sortie INT NOT NULL AUTO_INCREMENT PRIMARY KEY, "
-                          "date_sortie DATE NOT NULL, montant_sortie VARCHAR(64) NOT NULL DEFAULT '', "
-                          "justificatif_sortie TEXT NOT NULL DEFAULT '') ENGINE=InnoDB"));
+  db->exec(
+      QStringLiteral("CREATE TABLE sorties_espece (id_sortie INT NOT NULL AUTO_INCREMENT PRIMARY KEY, "
+                     "date_sortie DATE NOT NULL, montant_sortie VARCHAR(64) NOT NULL DEFAULT '', "
+                     "justificatif_sortie TEXT NOT NULL DEFAULT '') ENGINE=InnoDB"));
 }
 
 TEST_F(CashResultTest, TheBalanceIsCarriedForwardFromTheEndOfTheStartMonth) {
@@ -117,14 +121,14 @@ TEST_F(CashResultTest, TheBalanceIsCarriedForwardFromTheEndOfTheStartMonth) {
     const char* annee;
     QString expected;
   } cases[] = {
-      {"03", "2008", bad},                          // before the start month
-      {"04", "2009", bad},                          //
-      {"05", "2009", bad},                          // the start month itself
-      {"06", "2009", QStringLiteral("150,00")},     // the month after: the starting balance as stored
-      {"07", "2009", QStringLiteral("180,25")},     // + June
-      {"08", "2009", QStringLiteral("170,25")},     // + July
-      {"01", "2010", QStringLiteral("170,26")},     // + December, looking back across the year
-      {"05", "2010", QStringLiteral("6170,26")},    // a year later: + March and April 2010
+      {"03", "2008", bad},                        // before the start month
+      {"04", "2009", bad},                        //
+      {"05", "2009", bad},                        // the start month itself
+      {"06", "2009", QStringLiteral("150,00")},   // the month after: the starting balance as stored
+      {"07", "2009", QStringLiteral("180,25")},   // + June
+      {"08", "2009", QStringLiteral("170,25")},   // + July
+      {"01", "2010", QStringLiteral("170,26")},   // + December, looking back across the year
+      {"05", "2010", QStringLiteral("6170,26")},  // a year later: + March and April 2010
   };
   for (const auto& c : cases) {
     CashResult::StartingBalance start{QStringLiteral("150,00"), QStringLiteral("05"), QStringLiteral("2009")};
@@ -145,10 +149,11 @@ TEST_F(CashResultTest, WithoutAStartMonthOrYearTheBalanceIsNotConfigured) {
     EXPECT_EQ(carried(start, "06", "2009"), CashResult::kNotConfigured);
     EXPECT_EQ(start.depart, QStringLiteral("0,00"));  // an empty balance becomes 0,00
   }
-  db->exec(QStringLiteral("CREATE TABLE versement (id_versement INT NOT NULL AUTO_INCREMENT PRIMARY KEY, "
-                          "id_facture INT NOT NULL DEFAULT 0, date_versement DATE NOT NULL, "
-                          "mode_paiement VARCHAR(255) NOT NULL DEFAULT '', montant VARCHAR(64) NOT NULL DEFAULT '') "
-                          "ENGINE=InnoDB"));
+  db->exec(QStringLiteral(
+      "CREATE TABLE versement (id_versement INT NOT NULL AUTO_INCREMENT PRIMARY KEY, "
+      "id_facture INT NOT NULL DEFAULT 0, date_versement DATE NOT NULL, "
+      "mode_paiement VARCHAR(255) NOT NULL DEFAULT '', montant VARCHAR(64) NOT NULL DEFAULT '') "
+      "ENGINE=InnoDB"));
 }
 
 TEST_F(CashResultTest, AnEmptyOrUnformattedStartingBalanceAndAnUnreadableStartMonth) {
@@ -165,9 +170,10 @@ TEST_F(CashResultTest, AnEmptyOrUnformattedStartingBalanceAndAnUnreadableStartMo
 
   // A start month that is no month of the year can never be reached: no figure.
   for (const char* mois : {"13", "0", "mai"}) {
-    CashResult::StartingBalance start{QStringLiteral("150,00"), QString::fromUtf8(mois), QStringLiteral("2009")};
-    const Figure f =
-        CashResult::previousMonthBalance(Database::shared(), start, QStringLiteral("07"), QStringLiteral("2010"));
+    CashResult::StartingBalance start{QStringLiteral("150,00"), QString::fromUtf8(mois),
+                                      QStringLiteral("2009")};
+    const Figure f = CashResult::previousMonthBalance(Database::shared(), start, QStringLiteral("07"),
+                                                      QStringLiteral("2010"));
     EXPECT_EQ(f.status, Figure::Status::NotComputable) << mois;
   }
 }

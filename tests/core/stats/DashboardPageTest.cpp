@@ -12,7 +12,9 @@
 
 namespace {
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 
 const char* const kHead[] = {
     "<html><head><style>",
@@ -23,7 +25,9 @@ const char* const kHead[] = {
     "<body bgcolor=#D4D0C8>",
 };
 
-QString cell(const QString& text) { return QStringLiteral("<td class=td_tableau align=center>") + text + QStringLiteral("</td>"); }
+QString cell(const QString& text) {
+  return QStringLiteral("<td class=td_tableau align=center>") + text + QStringLiteral("</td>");
+}
 
 // The figures of one day row: one cell per category, then total, cash, outflows, justifications.
 struct Day {
@@ -32,10 +36,12 @@ struct Day {
 };
 
 QStringList dayRow(int day, const Day& d) {
-  QStringList lines{QStringLiteral("<tr>"),
-                    QStringLiteral("<td class=td_tableau align=center bgcolor=#FFCC25><b>%1</b></td>").arg(day)};
+  QStringList lines{
+      QStringLiteral("<tr>"),
+      QStringLiteral("<td class=td_tableau align=center bgcolor=#FFCC25><b>%1</b></td>").arg(day)};
   for (const QString& c : d.categories) lines << cell(c);
-  lines << QStringLiteral("<td class=td_tableau align=center bgcolor=#8AAAD9><b>") + d.total + QStringLiteral("</b></td>")
+  lines << QStringLiteral("<td class=td_tableau align=center bgcolor=#8AAAD9><b>") + d.total +
+               QStringLiteral("</b></td>")
         << cell(d.cash) << cell(d.outflows) << cell(d.justifications) << QStringLiteral("</tr>");
   return lines;
 }
@@ -56,7 +62,8 @@ class DashboardPageTest : public testing::Test {
     return r.page;
   }
   static int dayRows(const QByteArray& page) {
-    return int(page.count("<td class=td_tableau align=center bgcolor=#FFCC25><b>")) - 2;  // less "J." and "T="
+    return int(page.count("<td class=td_tableau align=center bgcolor=#FFCC25><b>")) -
+           2;  // less "J." and "T="
   }
 
   TestDatabase* db = nullptr;
@@ -105,7 +112,8 @@ TEST_F(DashboardPageTest, TheMonthPageByteForByte) {
   const int uncategorised = rows->document(QStringLiteral("Facture"), 0);
   rows->payment(uncategorised, QStringLiteral("2008-02-10"), QStringLiteral("CB"), QStringLiteral("3"));
   rows->outflow(QStringLiteral("2008-02-10"), QStringLiteral("10"), QStringLiteral("Timbres"));
-  rows->outflow(QStringLiteral("2008-02-10"), QStringLiteral("5,5"), QStringLiteral("Essence <super> → plein"));
+  rows->outflow(QStringLiteral("2008-02-10"), QStringLiteral("5,5"),
+                QStringLiteral("Essence <super> → plein"));
 
   CashResult::StartingBalance start{QStringLiteral("100,00"), QStringLiteral("12"), QStringLiteral("2007")};
   const QByteArray built = page(start, "02", "2008");
@@ -113,25 +121,33 @@ TEST_F(DashboardPageTest, TheMonthPageByteForByte) {
   QStringList lines;
   for (const char* l : kHead) lines << QString::fromUtf8(l);
   lines << QStringLiteral("<b>Tableau de bord de Février 2008:</b><br><br>")
-        << QStringLiteral("<table width=100% cellspacing=0 cellpadding=1 border=0 class=tableau>") << QStringLiteral("<tr>")
+        << QStringLiteral("<table width=100% cellspacing=0 cellpadding=1 border=0 class=tableau>")
+        << QStringLiteral("<tr>")
         << QStringLiteral("<td class=td_tableau align=center bgcolor=#FFCC25><b>J.</b></td>")
         << QStringLiteral("<td class=td_tableau align=center><b>Main d'œuvre &amp; co</b></td>")
         << QStringLiteral("<td class=td_tableau align=center><b>Pièces &lt;détachées&gt;</b></td>")
         << QStringLiteral("<td class=td_tableau align=center bgcolor=#8AAAD9><b>Total journée</b></td>")
         << QStringLiteral("<td class=td_tableau align=center><b>dont especes</b></td>")
         << QStringLiteral("<td class=td_tableau align=center><b>sorties especes</b></td>")
-        << QStringLiteral("<td class=td_tableau align=center><b>justificatif sorties</b></td>") << QStringLiteral("</tr>");
+        << QStringLiteral("<td class=td_tableau align=center><b>justificatif sorties</b></td>")
+        << QStringLiteral("</tr>");
   const QString zero = QStringLiteral("0,00");
   const std::map<int, Day> busy = {
       {1, {{zero, QStringLiteral("150,00")}, QStringLiteral("150,00"), QStringLiteral("100,00"), zero, {}}},
-      {10, {{zero, zero}, zero, zero, QStringLiteral("15,50"), QStringLiteral("Timbres - Essence &lt;super&gt; &#8594; plein")}},
+      {10,
+       {{zero, zero},
+        zero,
+        zero,
+        QStringLiteral("15,50"),
+        QStringLiteral("Timbres - Essence &lt;super&gt; &#8594; plein")}},
       {29, {{QStringLiteral("20,50"), zero}, QStringLiteral("20,50"), QStringLiteral("20,50"), zero, {}}},
   };
   for (int d = 1; d <= 29; ++d) {
     const auto it = busy.find(d);
     lines << dayRow(d, it != busy.end() ? it->second : Day{{zero, zero}, zero, zero, zero, {}});
   }
-  lines << QStringLiteral("<tr>") << QStringLiteral("<td class=td_tableau align=center bgcolor=#FFCC25><b>T=</b></td>")
+  lines << QStringLiteral("<tr>")
+        << QStringLiteral("<td class=td_tableau align=center bgcolor=#FFCC25><b>T=</b></td>")
         << QStringLiteral("<td class=td_tableau align=center bgcolor=#8AAAD9><b>20,50</b></td>")
         << QStringLiteral("<td class=td_tableau align=center bgcolor=#8AAAD9><b>150,00</b></td>")
         << QStringLiteral("<td class=td_tableau align=center bgcolor=#8AAAD9><b>170,50</b></td>")
@@ -145,14 +161,19 @@ TEST_F(DashboardPageTest, TheMonthPageByteForByte) {
         // January's 40 carried onto 100; February: 100 + 20,5 + 7 in cash, less 15,5.
         << QStringLiteral("<tr><td class=td_tableau align=center>140,00</td>")
         << QStringLiteral("<td class=td_tableau align=center>112,00</td>")
-        << QStringLiteral("<td class=td_tableau align=center>252,00</td></tr></table>") << QStringLiteral("</body></html>");
-  const QByteArray expected = *Windows1252::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        << QStringLiteral("<td class=td_tableau align=center>252,00</td></tr></table>")
+        << QStringLiteral("</body></html>");
+  const QByteArray expected =
+      *Windows1252::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
   EXPECT_EQ(built, expected);
 
   // The bytes themselves: Windows-1252 letters, CR LF line ends.
   EXPECT_TRUE(built.contains("<b>Tableau de bord de F\xE9vrier 2008:</b><br><br>\r\n<table"));
-  EXPECT_TRUE(built.contains("<b>Main d'\x9C" "uvre &amp; co</b></td>\r\n"));
-  EXPECT_TRUE(built.endsWith("<td class=td_tableau align=center>252,00</td></tr></table>\r\n</body></html>\r\n"));
+  EXPECT_TRUE(
+      built.contains("<b>Main d'\x9C"
+                     "uvre &amp; co</b></td>\r\n"));
+  EXPECT_TRUE(
+      built.endsWith("<td class=td_tableau align=center>252,00</td></tr></table>\r\n</body></html>\r\n"));
   EXPECT_FALSE(built.contains("\n\n"));
   EXPECT_EQ(built.count("\n"), built.count("\r\n"));
 }
@@ -181,22 +202,30 @@ TEST_F(DashboardPageTest, WithoutCategoriesOnlyTheDayColumnsRemainAndTheOutflows
   rows->outflow(QStringLiteral("2009-03-05"), QStringLiteral("10"), QStringLiteral("Timbres"));
   CashResult::StartingBalance none;
   const QByteArray p = page(none, "03", "2009");
-  EXPECT_TRUE(p.contains("<td class=td_tableau align=center bgcolor=#FFCC25><b>J.</b></td>\r\n"
-                         "<td class=td_tableau align=center bgcolor=#8AAAD9><b>Total journ\xE9" "e</b></td>\r\n"));
-  EXPECT_TRUE(p.contains("<td class=td_tableau align=center bgcolor=#FFCC25><b>5</b></td>\r\n"
-                         "<td class=td_tableau align=center bgcolor=#8AAAD9><b>0,00</b></td>\r\n"
-                         "<td class=td_tableau align=center>0,00</td>\r\n"
-                         "<td class=td_tableau align=center>10,00</td>\r\n"
-                         "<td class=td_tableau align=center>Timbres</td>\r\n"));
+  EXPECT_TRUE(
+      p.contains("<td class=td_tableau align=center bgcolor=#FFCC25><b>J.</b></td>\r\n"
+                 "<td class=td_tableau align=center bgcolor=#8AAAD9><b>Total journ\xE9"
+                 "e</b></td>\r\n"));
+  EXPECT_TRUE(
+      p.contains("<td class=td_tableau align=center bgcolor=#FFCC25><b>5</b></td>\r\n"
+                 "<td class=td_tableau align=center bgcolor=#8AAAD9><b>0,00</b></td>\r\n"
+                 "<td class=td_tableau align=center>0,00</td>\r\n"
+                 "<td class=td_tableau align=center>10,00</td>\r\n"
+                 "<td class=td_tableau align=center>Timbres</td>\r\n"));
   // Not configured: the previous balance is a text, and the balance the month's result.
-  EXPECT_TRUE(p.contains("<tr><td class=td_tableau align=center>solde caisse n/c</td>\r\n"
-                         "<td class=td_tableau align=center>90,00</td>\r\n"
-                         "<td class=td_tableau align=center>90,00</td></tr></table>\r\n"));
+  EXPECT_TRUE(
+      p.contains("<tr><td class=td_tableau align=center>solde caisse n/c</td>\r\n"
+                 "<td class=td_tableau align=center>90,00</td>\r\n"
+                 "<td class=td_tableau align=center>90,00</td></tr></table>\r\n"));
   EXPECT_EQ(none.depart, QStringLiteral("0,00"));
 
-  CashResult::StartingBalance sameMonth{QStringLiteral("50,00"), QStringLiteral("03"), QStringLiteral("2009")};
+  CashResult::StartingBalance sameMonth{QStringLiteral("50,00"), QStringLiteral("03"),
+                                        QStringLiteral("2009")};
   EXPECT_TRUE(page(sameMonth, "03", "2009")
-                  .contains("<tr><td class=td_tableau align=center>mois/ann\xE9" "e d\xE9" "part caisse mal configur\xE9" "es</td>\r\n"
+                  .contains("<tr><td class=td_tableau align=center>mois/ann\xE9"
+                            "e d\xE9"
+                            "part caisse mal configur\xE9"
+                            "es</td>\r\n"
                             "<td class=td_tableau align=center>90,00</td>\r\n"
                             "<td class=td_tableau align=center>90,00</td></tr></table>\r\n"));
 }
@@ -208,11 +237,13 @@ TEST_F(DashboardPageTest, AFigureThatCannotBeComputedLeavesItsCellAndTheBalanceE
   CashResult::StartingBalance start{QStringLiteral("50,00"), QStringLiteral("01"), QStringLiteral("2009")};
   const QByteArray p = page(start, "03", "2009");
   // The unreadable amount is left out of the day; the month's result cannot be given.
-  EXPECT_TRUE(p.contains("<td class=td_tableau align=center bgcolor=#FFCC25><b>5</b></td>\r\n"
-                         "<td class=td_tableau align=center>12,00</td>\r\n"));
-  EXPECT_TRUE(p.contains("<tr><td class=td_tableau align=center>50,00</td>\r\n"
-                         "<td class=td_tableau align=center></td>\r\n"
-                         "<td class=td_tableau align=center></td></tr></table>\r\n"));
+  EXPECT_TRUE(
+      p.contains("<td class=td_tableau align=center bgcolor=#FFCC25><b>5</b></td>\r\n"
+                 "<td class=td_tableau align=center>12,00</td>\r\n"));
+  EXPECT_TRUE(
+      p.contains("<tr><td class=td_tableau align=center>50,00</td>\r\n"
+                 "<td class=td_tableau align=center></td>\r\n"
+                 "<td class=td_tableau align=center></td></tr></table>\r\n"));
 }
 
 TEST_F(DashboardPageTest, ARefusedStatementGivesNoPage) {
@@ -223,10 +254,11 @@ TEST_F(DashboardPageTest, ARefusedStatementGivesNoPage) {
   EXPECT_FALSE(r.ok());
   EXPECT_TRUE(r.refusal.contains(QStringLiteral("acompte"))) << r.refusal.toStdString();
   EXPECT_TRUE(r.page.isEmpty());
-  db->exec(QStringLiteral("CREATE TABLE acompte (id_acompte INT NOT NULL AUTO_INCREMENT PRIMARY KEY, "
-                          "id_facture INT NOT NULL DEFAULT 0, date_acompte DATE NOT NULL, "
-                          "mode_paiement VARCHAR(255) NOT NULL DEFAULT '', montant VARCHAR(64) NOT NULL DEFAULT '', "
-                          "provenance VARCHAR(64) NOT NULL DEFAULT '') ENGINE=InnoDB"));
+  db->exec(QStringLiteral(
+      "CREATE TABLE acompte (id_acompte INT NOT NULL AUTO_INCREMENT PRIMARY KEY, "
+      "id_facture INT NOT NULL DEFAULT 0, date_acompte DATE NOT NULL, "
+      "mode_paiement VARCHAR(255) NOT NULL DEFAULT '', montant VARCHAR(64) NOT NULL DEFAULT '', "
+      "provenance VARCHAR(64) NOT NULL DEFAULT '') ENGINE=InnoDB"));
 }
 
 TEST(DashboardFile, ThePageReplacesTheFileAndAMissingFolderIsReported) {
@@ -238,6 +270,7 @@ TEST(DashboardFile, ThePageReplacesTheFileAndAMissingFolderIsReported) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), QByteArray("<html>\xE9\r\n"));
-  EXPECT_FALSE(DashboardPage::write(dir.path() + QStringLiteral("/html/result.html"), QByteArray("x"), &error));
+  EXPECT_FALSE(
+      DashboardPage::write(dir.path() + QStringLiteral("/html/result.html"), QByteArray("x"), &error));
   EXPECT_FALSE(error.isEmpty());
 }

@@ -91,11 +91,13 @@ TEST_F(FormStatsTest, TheToolbarOpensTheCurrentMonthAndYearAndFermerReturnsToThe
   EXPECT_EQ(w.frm_ca->title(), QStringLiteral("Chiffre d'affaire"));
   EXPECT_EQ((QStringList{w.Label1->text(), w.Label2->text(), w.Label3->text(), w.Label4->text()}),
             (QStringList{QStringLiteral("Choisissez le mois:"), QStringLiteral("et l'année:"),
-                         QStringLiteral("Choisissez l'année à afficher:"), QStringLiteral("Choisissez la catégorie:")}));
-  EXPECT_EQ((QStringList{w.btn_afficher->text(), w.btn_ca_afficher->text(), w.btn_ca_enregistrer->text(),
-                         w.btn_fermer->text()}),
-            (QStringList{QStringLiteral("&Afficher le tableau"), QStringLiteral("&Afficher"),
-                         QStringLiteral("&Enregistrer le graphique dans un fichier"), QStringLiteral("&Fermer")}));
+                         QStringLiteral("Choisissez l'année à afficher:"),
+                         QStringLiteral("Choisissez la catégorie:")}));
+  EXPECT_EQ(
+      (QStringList{w.btn_afficher->text(), w.btn_ca_afficher->text(), w.btn_ca_enregistrer->text(),
+                   w.btn_fermer->text()}),
+      (QStringList{QStringLiteral("&Afficher le tableau"), QStringLiteral("&Afficher"),
+                   QStringLiteral("&Enregistrer le graphique dans un fichier"), QStringLiteral("&Fermer")}));
 
   EXPECT_EQ(items(w.cb_mois),
             (QStringList{QStringLiteral("Janvier"), QStringLiteral("Février"), QStringLiteral("Mars"),
@@ -108,8 +110,9 @@ TEST_F(FormStatsTest, TheToolbarOpensTheCurrentMonthAndYearAndFermerReturnsToThe
   EXPECT_EQ(items(w.cb_ca_annee), years);
   EXPECT_EQ(w.cb_annee->currentText(), QStringLiteral("2026"));
   EXPECT_EQ(w.cb_ca_annee->currentText(), QStringLiteral("2026"));
-  EXPECT_EQ(items(w.cb_ca_id_categorie), (QStringList{QStringLiteral("Toutes les catégories"),
-                                                      QStringLiteral("Entretien"), QStringLiteral("Travaux")}));
+  EXPECT_EQ(items(w.cb_ca_id_categorie),
+            (QStringList{QStringLiteral("Toutes les catégories"), QStringLiteral("Entretien"),
+                         QStringLiteral("Travaux")}));
   EXPECT_EQ(w.cb_ca_id_categorie->currentIndex(), 0);
 
   // The dashboard of the month, written and shown; the chart of the year.
@@ -120,8 +123,9 @@ TEST_F(FormStatsTest, TheToolbarOpensTheCurrentMonthAndYearAndFermerReturnsToThe
   EXPECT_EQ(dayRows(page), 31);
   EXPECT_TRUE(w.web->toPlainText().contains(QStringLiteral("Tableau de bord de Décembre 2026:")));
   EXPECT_TRUE(w.web->toPlainText().contains(QStringLiteral("Total journée")));
-  EXPECT_TRUE(chart.calls.contains(
-      QStringLiteral("addTitle(Chiffre d'affaire par mois pour l'année 2026 (Toutes catégories confondues), arialbd.ttf, 11)")));
+  EXPECT_TRUE(
+      chart.calls.contains(QStringLiteral("addTitle(Chiffre d'affaire par mois pour l'année 2026 (Toutes "
+                                          "catégories confondues), arialbd.ttf, 11)")));
   ASSERT_FALSE(w.statsimg->pixmap().isNull());
   EXPECT_EQ(w.statsimg->pixmap().size(), QSize(835, 315));
 
@@ -135,9 +139,12 @@ TEST_F(FormStatsTest, WithoutDocumentsTheYearListsAreEmptyAndTheCurrentMonthIsSt
   EXPECT_EQ(w.cb_annee->count(), 0);
   EXPECT_EQ(w.cb_ca_annee->count(), 0);
   EXPECT_EQ(dayRows(pageFile()), 31);
-  EXPECT_TRUE(pageFile().contains("Tableau de bord de D\xE9" "cembre 2026:"));
-  EXPECT_TRUE(chart.calls.contains(
-      QStringLiteral("addTitle(Chiffre d'affaire par mois pour l'année 2026 (Toutes catégories confondues), arialbd.ttf, 11)")));
+  EXPECT_TRUE(
+      pageFile().contains("Tableau de bord de D\xE9"
+                          "cembre 2026:"));
+  EXPECT_TRUE(
+      chart.calls.contains(QStringLiteral("addTitle(Chiffre d'affaire par mois pour l'année 2026 (Toutes "
+                                          "catégories confondues), arialbd.ttf, 11)")));
 }
 
 TEST_F(FormStatsTest, AfficherLeTableauShowsTheChosenMonth) {
@@ -152,10 +159,11 @@ TEST_F(FormStatsTest, AfficherLeTableauShowsTheChosenMonth) {
   click(w.btn_afficher);
   const QByteArray page = pageFile();
   EXPECT_EQ(dayRows(page), 29);
-  EXPECT_TRUE(page.contains("<td class=td_tableau align=center bgcolor=#FFCC25><b>29</b></td>\r\n"
-                            "<td class=td_tableau align=center>150,00</td>\r\n"
-                            "<td class=td_tableau align=center bgcolor=#8AAAD9><b>150,00</b></td>\r\n"
-                            "<td class=td_tableau align=center>100,00</td>\r\n"));
+  EXPECT_TRUE(
+      page.contains("<td class=td_tableau align=center bgcolor=#FFCC25><b>29</b></td>\r\n"
+                    "<td class=td_tableau align=center>150,00</td>\r\n"
+                    "<td class=td_tableau align=center bgcolor=#8AAAD9><b>150,00</b></td>\r\n"
+                    "<td class=td_tableau align=center>100,00</td>\r\n"));
   EXPECT_TRUE(w.web->toPlainText().contains(QStringLiteral("Tableau de bord de Février 2008:")));
   EXPECT_TRUE(w.web->toPlainText().contains(QStringLiteral("150,00")));
 
@@ -196,8 +204,9 @@ TEST_F(FormStatsTest, AfficherDrawsTheChosenYearAndCategory) {
   chart.clear();
   w.cb_ca_id_categorie->setCurrentIndex(0);
   click(w.btn_ca_afficher);
-  EXPECT_TRUE(chart.calls.contains(
-      QStringLiteral("addTitle(Chiffre d'affaire par mois pour l'année 2009 (Toutes catégories confondues), arialbd.ttf, 11)")));
+  EXPECT_TRUE(
+      chart.calls.contains(QStringLiteral("addTitle(Chiffre d'affaire par mois pour l'année 2009 (Toutes "
+                                          "catégories confondues), arialbd.ttf, 11)")));
 }
 
 TEST_F(FormStatsTest, TheTabsShowTheirFramesAndKeepTheirQuirksAcrossReopening) {
@@ -244,7 +253,8 @@ TEST_F(FormStatsTest, TheChartIsSavedAsBmpWhateverTheNameAndTheDialogProposesThe
   ASSERT_GT(bytes.size(), 26);
   EXPECT_TRUE(bytes.startsWith("BM"));
   auto le32 = [&bytes](int at) {
-    return qint32(quint8(bytes[at]) | quint8(bytes[at + 1]) << 8 | quint8(bytes[at + 2]) << 16 | quint8(bytes[at + 3]) << 24);
+    return qint32(quint8(bytes[at]) | quint8(bytes[at + 1]) << 8 | quint8(bytes[at + 2]) << 16 |
+                  quint8(bytes[at + 3]) << 24);
   };
   EXPECT_EQ(le32(18), 835);
   EXPECT_EQ(std::abs(le32(22)), 315);

@@ -34,29 +34,33 @@ class StatistiquesTest : public AppTest {
     rows->deposit(invoice, QStringLiteral("2009-04-20"), QStringLiteral("Chèque"), QStringLiteral("50,00"),
                   QStringLiteral("B000001"));
     rows->payment(invoice, QStringLiteral("2009-12-31"), QStringLiteral("Virement"), QStringLiteral("25,5"));
-    rows->payment(invoice, QStringLiteral("2010-01-01"), QStringLiteral("Virement"), QStringLiteral("999,00"));
-    rows->payment(invoice, QStringLiteral("2008-12-31"), QStringLiteral("Virement"), QStringLiteral("999,00"));
+    rows->payment(invoice, QStringLiteral("2010-01-01"), QStringLiteral("Virement"),
+                  QStringLiteral("999,00"));
+    rows->payment(invoice, QStringLiteral("2008-12-31"), QStringLiteral("Virement"),
+                  QStringLiteral("999,00"));
     rows->payment(other, QStringLiteral("2009-06-10"), QStringLiteral("liquide"), QStringLiteral("7,25"));
-    rows->deposit(uncategorised, QStringLiteral("2009-06-11"), QStringLiteral("Chèque"), QStringLiteral("10"));
+    rows->deposit(uncategorised, QStringLiteral("2009-06-11"), QStringLiteral("Chèque"),
+                  QStringLiteral("10"));
   }
 
   QStringList expectedCalls(const QString& title, const QStringList& data) {
     const QString figures = data.join(QStringLiteral(" | "));
-    return {QStringLiteral("XYChart(835, 315, #FFCC25, #000000, 1)"),
-            QStringLiteral("addTitle(") + title + QStringLiteral(", arialbd.ttf, 11)"),
-            QStringLiteral("yAxis.setTitle(Chiffre d'affaire (en Euros))"),
-            QStringLiteral("xAxis.setTitle(Mois)"),
-            QStringLiteral("setPlotArea(50, 20, 765, 255, #FFF5D3, -1, -1, #C0C0C0, -1)"),
-            QStringLiteral("addLineLayer()"),
-            QStringLiteral("addBarLayer()"),
-            QStringLiteral("line.addDataSet([") + figures + QStringLiteral("], #122699, Peak)"),
-            QStringLiteral("line.dataSet.setDataSymbol(101, 4)"),
-            QStringLiteral("bar.addDataSet([") + figures + QStringLiteral("], #8A4C0C, Peak)"),
-            QStringLiteral("bar.dataSet.setDataSymbol(102, 4)"),
-            QStringLiteral("xAxis.setLabels([Janv. | Fév. | Mars | Avril | Mai | Juin | Juill. | Août | Sept. | "
-                           "Oct. | Nov. | Déc.])"),
-            QStringLiteral("line.setDataLabelFormat({value|2})"),
-            QStringLiteral("makePicture()")};
+    return {
+        QStringLiteral("XYChart(835, 315, #FFCC25, #000000, 1)"),
+        QStringLiteral("addTitle(") + title + QStringLiteral(", arialbd.ttf, 11)"),
+        QStringLiteral("yAxis.setTitle(Chiffre d'affaire (en Euros))"),
+        QStringLiteral("xAxis.setTitle(Mois)"),
+        QStringLiteral("setPlotArea(50, 20, 765, 255, #FFF5D3, -1, -1, #C0C0C0, -1)"),
+        QStringLiteral("addLineLayer()"),
+        QStringLiteral("addBarLayer()"),
+        QStringLiteral("line.addDataSet([") + figures + QStringLiteral("], #122699, Peak)"),
+        QStringLiteral("line.dataSet.setDataSymbol(101, 4)"),
+        QStringLiteral("bar.addDataSet([") + figures + QStringLiteral("], #8A4C0C, Peak)"),
+        QStringLiteral("bar.dataSet.setDataSymbol(102, 4)"),
+        QStringLiteral("xAxis.setLabels([Janv. | Fév. | Mars | Avril | Mai | Juin | Juill. | Août | Sept. | "
+                       "Oct. | Nov. | Déc.])"),
+        QStringLiteral("line.setDataLabelFormat({value|2})"),
+        QStringLiteral("makePicture()")};
   }
 
   std::unique_ptr<StatsRows> rows;
@@ -71,8 +75,9 @@ TEST_F(StatistiquesTest, AllCategoriesChartsEveryPaymentAndDepositOfTheYearWhate
   ASSERT_TRUE(picture.ok()) << picture.error.toStdString();
   EXPECT_EQ(picture.image.size(), QSize(835, 315));
   EXPECT_EQ(recorder.calls,
-            expectedCalls(QStringLiteral("Chiffre d'affaire par mois pour l'année 2009 (Toutes catégories confondues)"),
-                          months({{1, "100,50"}, {3, "50,00"}, {6, "17,25"}, {12, "25,50"}})));
+            expectedCalls(
+                QStringLiteral("Chiffre d'affaire par mois pour l'année 2009 (Toutes catégories confondues)"),
+                months({{1, "100,50"}, {3, "50,00"}, {6, "17,25"}, {12, "25,50"}})));
 }
 
 TEST_F(StatistiquesTest, OneCategoryChartsItsDocumentsOnlyUnderItsName) {
@@ -86,7 +91,8 @@ TEST_F(StatistiquesTest, OneCategoryChartsItsDocumentsOnlyUnderItsName) {
   // An id that names no category: empty brackets, nothing counted.
   recorder.clear();
   ASSERT_TRUE(Statistiques().ca(QStringLiteral("2009"), QStringLiteral("999")).ok());
-  EXPECT_EQ(recorder.calls, expectedCalls(QStringLiteral("Chiffre d'affaire par mois pour l'année 2009 ()"), months({})));
+  EXPECT_EQ(recorder.calls,
+            expectedCalls(QStringLiteral("Chiffre d'affaire par mois pour l'année 2009 ()"), months({})));
 
   // A year without money still gives the whole chart.
   recorder.clear();
@@ -97,8 +103,8 @@ TEST_F(StatistiquesTest, OneCategoryChartsItsDocumentsOnlyUnderItsName) {
 
 TEST_F(StatistiquesTest, AnUnreadableAmountOrARefusedStatementMakesNoChart) {
   ChartRecorder recorder;
-  rows->payment(rows->document(QStringLiteral("Facture"), 0), QStringLiteral("2009-05-05"), QStringLiteral("CB"),
-                QStringLiteral("douze"));
+  rows->payment(rows->document(QStringLiteral("Facture"), 0), QStringLiteral("2009-05-05"),
+                QStringLiteral("CB"), QStringLiteral("douze"));
   Statistiques::Picture picture = Statistiques().ca(QStringLiteral("2009"), QString());
   EXPECT_FALSE(picture.ok());
   EXPECT_FALSE(picture.refused);
@@ -119,7 +125,7 @@ TEST_F(StatistiquesTest, TheChartIsDrawnWithQtChartsInto835By315Pixels) {
   const QImage& image = picture.image;
   ASSERT_EQ(image.size(), QSize(835, 315));
   EXPECT_EQ(image.pixelColor(10, 10), QColor(0xFF, 0xCC, 0x25));  // the chart's background
-  EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::black));            // its edge
+  EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::black));           // its edge
   bool plotArea = false;
   bool bars = false;
   for (int y = 20; y < 275; ++y) {
@@ -130,5 +136,6 @@ TEST_F(StatistiquesTest, TheChartIsDrawnWithQtChartsInto835By315Pixels) {
   }
   EXPECT_TRUE(plotArea);
   EXPECT_TRUE(bars);
-  if (qEnvironmentVariableIsSet("BREVIX_KEEP_CHART")) image.save(qEnvironmentVariable("BREVIX_KEEP_CHART"), "PNG");
+  if (qEnvironmentVariableIsSet("BREVIX_KEEP_CHART"))
+    image.save(qEnvironmentVariable("BREVIX_KEEP_CHART"), "PNG");
 }
