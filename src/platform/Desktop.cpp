@@ -27,6 +27,10 @@ QString Desktop::saveFileName(const QString& caption, const QString& filter) {
   return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, {}, filter);
 }
 
+QString Desktop::saveFileAs(const QString& caption, const QString& filter, const QString& proposed) {
+  return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, proposed, filter);
+}
+
 void Desktop::quit() { QCoreApplication::quit(); }
 
 namespace {

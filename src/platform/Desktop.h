@@ -23,6 +23,8 @@ class Desktop : public Environment {
   // File dialogs; an empty text when the user cancels.
   virtual QString openFileName(const QString& caption, const QString& filter);
   virtual QString saveFileName(const QString& caption, const QString& filter);
+  // The save dialog proposing a file name (the one chosen the time before); empty when cancelled.
+  virtual QString saveFileAs(const QString& caption, const QString& filter, const QString& proposed);
 
   // Ends the event loop, and so the program.
   virtual void quit();

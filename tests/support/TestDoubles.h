@@ -58,6 +58,10 @@ class FakeDesktop : public Desktop {
   }
   QString openFileName(const QString&, const QString&) override { return nextFile; }
   QString saveFileName(const QString&, const QString&) override { return nextFile; }
+  QString saveFileAs(const QString&, const QString&, const QString& proposed) override {
+    proposedNames.push_back(proposed);
+    return nextFile;
+  }
   void quit() override { ++quits; }
 
   QDate day = QDate(2026, 12, 14);
@@ -66,6 +70,7 @@ class FakeDesktop : public Desktop {
   QString nextFile;
   std::vector<QString> started;
   std::vector<QUrl> opened;
+  std::vector<QString> proposedNames;  // what each saveFileAs dialog proposed
   int quits = 0;
 };
 

@@ -46,6 +46,7 @@
 #include "windows/payments/FormSortiesEspeces.h"
 #include "windows/settings/FormSoldeCaisse.h"
 #include "windows/printing/PrintRun.h"
+#include "windows/stats/FormStats.h"
 
 namespace {
 
@@ -605,6 +606,13 @@ void Form1::Toolbar1_ButtonClick(int index) {
     case 2:
       openNewDocument(*EditorKinds::byType(DocumentKind::kBonDeCommande));
       break;
+    case 8: {
+      FormStats& stats = form<FormStats>();
+      stats.Reset();
+      stats.show();
+      setEnabled(false);
+      break;
+    }
     case 15:
       Form_Unload(0);
       break;
