@@ -198,6 +198,33 @@ TEST_F(SettingsDialogsTest, YesAtClosingSavesEveryBoxOfTheDialog) {
   EXPECT_EQ(stored("libelle_client"), QStringLiteral("Client"));
   EXPECT_EQ(main->libelle_port, QStringLiteral("Livraison"));
   EXPECT_EQ(main->libelle_client, QStringLiteral("Client"));
+
+  // The window system's close request acts as "&Fermer".
+  main->menuDiversLibelles->trigger();
+  retype(w.txt_libelle_client, QStringLiteral("Destinataire"));
+  boxes.answer(MsgResult::No);
+  w.close();
+  EXPECT_EQ(shownBoxes(), QStringList{kQuestion});
+  expectClosed(w);
+  EXPECT_EQ(stored("libelle_client"), QStringLiteral("Client"));
+}
+
+TEST_F(SettingsDialogsTest, ARowThatCannotBeReadIsReportedAndTheBoxesKeepTheirTexts) {
+  FormConfigTVA& w = open<FormConfigTVA>(&Form1::menuTVA);
+  click(w.btn_fermer);
+  {
+    db->exec(QStringLiteral("RENAME TABLE configuration TO configuration_hidden"));
+    boxes.answer(MsgResult::Ok);
+    main->menuTVA->trigger();
+    db->exec(QStringLiteral("RENAME TABLE configuration_hidden TO configuration"));
+  }
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+  EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("configuration")))
+      << boxes.shown[0].text.toStdString();
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.txt_tauxtva1->text(), QStringLiteral("20"));
+  EXPECT_EQ(w.modifie, 0);
 }
 
 TEST_F(SettingsDialogsTest, YesAtClosingWithARefusedCheckClosesAndWritesNothing) {
