@@ -47,6 +47,12 @@
 #include "windows/settings/FormSoldeCaisse.h"
 #include "windows/printing/PrintRun.h"
 #include "windows/stats/FormStats.h"
+#include "windows/settings/FormCalculatrice.h"
+#include "windows/settings/FormConfigDevise.h"
+#include "windows/settings/FormConfigEntete.h"
+#include "windows/settings/FormConfigLibelle.h"
+#include "windows/settings/FormConfigPolitesse.h"
+#include "windows/settings/FormConfigTVA.h"
 
 namespace {
 
@@ -209,16 +215,22 @@ void Form1::createMenus() {
 
   QMenu* configuration = menuBar()->addMenu(QStringLiteral("&Configuration"));
   configuration->setObjectName(QStringLiteral("menuConfiguration"));
-  entry(configuration, menuLogo, "menuLogo", "&En-tête et bas de page", nothingYet);
-  entry(configuration, menuDiversLibelles, "menuDiversLibelles", "&Divers Libellés", nothingYet);
-  entry(configuration, menuDevises, "menuDevises", "&Devises et taux de conversion", nothingYet);
-  entry(configuration, menuTVA, "menuTVA", "&Taux TVA", nothingYet);
+  entry(configuration, menuLogo, "menuLogo", "&En-tête et bas de page",
+        [this] { openFromMenu<FormConfigEntete>(&FormConfigEntete::RefreshConfig); });
+  entry(configuration, menuDiversLibelles, "menuDiversLibelles", "&Divers Libellés",
+        [this] { openFromMenu<FormConfigLibelle>(&FormConfigLibelle::RefreshConfig); });
+  entry(configuration, menuDevises, "menuDevises", "&Devises et taux de conversion",
+        [this] { openFromMenu<FormConfigDevise>(&FormConfigDevise::RefreshConfig); });
+  entry(configuration, menuTVA, "menuTVA", "&Taux TVA",
+        [this] { openFromMenu<FormConfigTVA>(&FormConfigTVA::RefreshConfig); });
   entry(configuration, menuModePaiement, "menuModePaiement", "&Mode de paiement",
         [this] { openFromMenu<FormConfigModePaiement>(&FormConfigModePaiement::RefreshConfig); });
   entry(configuration, menuCategorie, "menuCategorie", "&Catégories des factures",
         [this] { openFromMenu<FormConfigCategorie>(&FormConfigCategorie::RefreshConfig); });
-  entry(configuration, menuConfigFormule, "menuConfigFormule", "&Formule de politesse", nothingYet);
-  entry(configuration, menuCalculatrice, "menuCalculatrice", "&Calculatrice", nothingYet);
+  entry(configuration, menuConfigFormule, "menuConfigFormule", "&Formule de politesse",
+        [this] { openFromMenu<FormConfigPolitesse>(&FormConfigPolitesse::RefreshConfig); });
+  entry(configuration, menuCalculatrice, "menuCalculatrice", "&Calculatrice",
+        [this] { openFromMenu<FormCalculatrice>(&FormCalculatrice::Reset); });
   entry(configuration, menuConnexion, "menuConnexion", "&Connexion à la base de donnée",
         [this] { openFromMenu<FormConnexion>(&FormConnexion::Reset); });
   entry(configuration, menuSoldeCaisse, "menuSoldeCaisse", "&Solde caisse de départ",
