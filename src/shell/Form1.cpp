@@ -39,6 +39,7 @@
 #include "settings/FormVersion.h"
 #include "shell/MainLayout.h"
 #include "shell/Register.h"
+#include "windows/payments/FormExtraction.h"
 
 namespace {
 
@@ -217,7 +218,8 @@ void Form1::createMenus() {
 
   QMenu* avancees = menuBar()->addMenu(QStringLiteral("&Fonctions avancées"));
   avancees->setObjectName(QStringLiteral("menuFonctionsAvancees"));
-  entry(avancees, menuExtraction, "menuExtraction", "&Extraction des versements", nothingYet);
+  entry(avancees, menuExtraction, "menuExtraction", "&Extraction des versements",
+        [this] { openFromMenu<FormExtraction>(&FormExtraction::Reset); });
   entry(avancees, menuPublipostage, "menuPublipostage", "&Publipostage", nothingYet);
   entry(avancees, menuSortiesEspeces, "menuSortiesEspeces", "&Sorties d'espèces", nothingYet);
 
