@@ -53,6 +53,7 @@
 #include "windows/settings/FormConfigLibelle.h"
 #include "windows/settings/FormConfigPolitesse.h"
 #include "windows/settings/FormConfigTVA.h"
+#include "windows/payments/FormExtraction.h"
 
 namespace {
 
@@ -238,7 +239,8 @@ void Form1::createMenus() {
 
   QMenu* avancees = menuBar()->addMenu(QStringLiteral("&Fonctions avancées"));
   avancees->setObjectName(QStringLiteral("menuFonctionsAvancees"));
-  entry(avancees, menuExtraction, "menuExtraction", "&Extraction des versements", nothingYet);
+  entry(avancees, menuExtraction, "menuExtraction", "&Extraction des versements",
+        [this] { openFromMenu<FormExtraction>(&FormExtraction::Reset); });
   entry(avancees, menuPublipostage, "menuPublipostage", "&Publipostage", nothingYet);
   entry(avancees, menuSortiesEspeces, "menuSortiesEspeces", "&Sorties d'espèces",
         [this] { openFromMenu<FormSortiesEspeces>(&FormSortiesEspeces::Reset); });
