@@ -31,6 +31,10 @@ QString Desktop::saveFileName(const QString& caption, const QString& filter) {
   return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, {}, filter);
 }
 
+QString Desktop::chooseFolder(QWidget* owner, const QString& title) {
+  return QFileDialog::getExistingDirectory(owner, title);
+}
+
 void Desktop::quit() { QCoreApplication::quit(); }
 
 namespace {

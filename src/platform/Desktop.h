@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QUrl>
 
+class QWidget;
+
 // What the program asks of the desktop around it: today's date, the screen, its own folder,
 // starting other programs, opening documents and addresses, file dialogs and quitting. Tests
 // install a double of their own to control each of these.
@@ -27,6 +29,8 @@ class Desktop {
   // File dialogs; an empty text when the user cancels.
   virtual QString openFileName(const QString& caption, const QString& filter);
   virtual QString saveFileName(const QString& caption, const QString& filter);
+  // The folder chooser, modal to `owner`: the chosen folder, or an empty text when cancelled.
+  virtual QString chooseFolder(QWidget* owner, const QString& title);
 
   // Ends the event loop, and so the program.
   virtual void quit();

@@ -39,6 +39,7 @@
 #include "settings/FormVersion.h"
 #include "shell/MainLayout.h"
 #include "shell/Register.h"
+#include "windows/mailmerge/FormPublipostage.h"
 
 namespace {
 
@@ -218,7 +219,8 @@ void Form1::createMenus() {
   QMenu* avancees = menuBar()->addMenu(QStringLiteral("&Fonctions avancées"));
   avancees->setObjectName(QStringLiteral("menuFonctionsAvancees"));
   entry(avancees, menuExtraction, "menuExtraction", "&Extraction des versements", nothingYet);
-  entry(avancees, menuPublipostage, "menuPublipostage", "&Publipostage", nothingYet);
+  entry(avancees, menuPublipostage, "menuPublipostage", "&Publipostage",
+        [this] { openFromMenu<FormPublipostage>(&FormPublipostage::Reset); });
   entry(avancees, menuSortiesEspeces, "menuSortiesEspeces", "&Sorties d'espèces", nothingYet);
 
   QMenu* aide = menuBar()->addMenu(QStringLiteral("&Aide"));

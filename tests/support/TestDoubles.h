@@ -57,12 +57,18 @@ class FakeDesktop : public Desktop {
   }
   QString openFileName(const QString&, const QString&) override { return nextFile; }
   QString saveFileName(const QString&, const QString&) override { return nextFile; }
+  QString chooseFolder(QWidget*, const QString& title) override {
+    folderTitles.push_back(title);
+    return nextFolder;
+  }
   void quit() override { ++quits; }
 
   QDate day = QDate(2026, 12, 14);
   QSize screen = QSize(1280, 1024);
   QTemporaryDir folder;
   QString nextFile;
+  QString nextFolder;                // what the folder chooser answers; empty: cancelled
+  std::vector<QString> folderTitles;  // the prompt of each folder chooser shown
   std::vector<QString> started;
   std::vector<QUrl> opened;
   int quits = 0;
