@@ -7,6 +7,8 @@
 
 #include "core/Environment.h"
 
+class QWidget;
+
 // What the windows ask of the desktop around them: beyond the environment's date and folder,
 // the screen, starting other programs, opening documents and addresses, file dialogs and
 // quitting. Tests install a double of their own to control each of these.
@@ -25,6 +27,9 @@ class Desktop : public Environment {
   virtual QString saveFileName(const QString& caption, const QString& filter);
   // The save dialog proposing a file name (the one chosen the time before); empty when cancelled.
   virtual QString saveFileAs(const QString& caption, const QString& filter, const QString& proposed);
+
+  // The folder chooser, modal to `owner`: the chosen folder, or an empty text when cancelled.
+  virtual QString chooseFolder(QWidget* owner, const QString& title);
 
   // Ends the event loop, and so the program.
   virtual void quit();

@@ -62,12 +62,18 @@ class FakeDesktop : public Desktop {
     proposedNames.push_back(proposed);
     return nextFile;
   }
+  QString chooseFolder(QWidget*, const QString& title) override {
+    folderTitles.push_back(title);
+    return nextFolder;
+  }
   void quit() override { ++quits; }
 
   QDate day = QDate(2026, 12, 14);
   QSize screen = QSize(1280, 1024);
   QTemporaryDir folder;
   QString nextFile;
+  QString nextFolder;                // what the folder chooser answers; empty: cancelled
+  std::vector<QString> folderTitles;  // the prompt of each folder chooser shown
   std::vector<QString> started;
   std::vector<QUrl> opened;
   std::vector<QString> proposedNames;  // what each saveFileAs dialog proposed

@@ -54,6 +54,7 @@
 #include "windows/settings/FormConfigPolitesse.h"
 #include "windows/settings/FormConfigTVA.h"
 #include "windows/payments/FormExtraction.h"
+#include "windows/mailmerge/FormPublipostage.h"
 
 namespace {
 
@@ -241,7 +242,8 @@ void Form1::createMenus() {
   avancees->setObjectName(QStringLiteral("menuFonctionsAvancees"));
   entry(avancees, menuExtraction, "menuExtraction", "&Extraction des versements",
         [this] { openFromMenu<FormExtraction>(&FormExtraction::Reset); });
-  entry(avancees, menuPublipostage, "menuPublipostage", "&Publipostage", nothingYet);
+  entry(avancees, menuPublipostage, "menuPublipostage", "&Publipostage",
+        [this] { openFromMenu<FormPublipostage>(&FormPublipostage::Reset); });
   entry(avancees, menuSortiesEspeces, "menuSortiesEspeces", "&Sorties d'espèces",
         [this] { openFromMenu<FormSortiesEspeces>(&FormSortiesEspeces::Reset); });
 
