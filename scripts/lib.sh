@@ -11,7 +11,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-odbc libqt6charts6-dev libqt6opengl6-dev
   libgl-dev libsodium-dev libgtest-dev libbenchmark-dev
   mariadb-server mariadb-client odbc-mariadb unixodbc unixodbc-dev
-  fonts-liberation famfamfam-flag-png tango-icon-theme gnome-calculator xdg-utils
+  fonts-liberation famfamfam-flag-png tango-icon-theme gnome-calculator xdg-utils poppler-utils
 )
 
 say() { printf '== %s\n' "$*"; }
