@@ -5,6 +5,7 @@
 //
 // The source starts with a title block of lines beginning with "% " (title, subtitle, further
 // lines under them); level-1 headings are the chapters, level-2 headings their sections.
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -18,7 +19,6 @@
 #include <QTextLayout>
 #include <QTextList>
 #include <QTextTable>
-#include <QAbstractTextDocumentLayout>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -74,7 +74,8 @@ Source readSource(const QString& path, QString* error) {
     body << line;
   }
   source.markdown = withFrenchSpacing(body.join(u'\n'));
-  if (source.titleBlock.isEmpty()) *error = QStringLiteral("%1 has no title block (lines starting with \"% \")").arg(path);
+  if (source.titleBlock.isEmpty())
+    *error = QStringLiteral("%1 has no title block (lines starting with \"% \")").arg(path);
   return source;
 }
 
@@ -86,16 +87,24 @@ QFont font(qreal points, bool bold = false, const QString& family = kFont) {
   return f;
 }
 
-// Sets the character format of every run of a block, keeping the run's own emphasis.
-void setRunFormats(QTextDocument& doc, const QTextBlock& block, const std::function<void(QTextCharFormat&)>& change) {
+// Sets the character format of every run of a block, keeping the run's own emphasis. The runs
+// are listed first: setting a format may merge a run with its neighbour.
+void setRunFormats(QTextDocument& doc, const QTextBlock& block,
+                   const std::function<void(QTextCharFormat&)>& change) {
+  struct Run {
+    int position, length;
+    QTextCharFormat format;
+  };
+  std::vector<Run> runs;
   for (auto it = block.begin(); !it.atEnd(); ++it) {
-    const QTextFragment fragment = it.fragment();
-    QTextCharFormat format = fragment.charFormat();
-    change(format);
-    QTextCursor run(&doc);
-    run.setPosition(fragment.position());
-    run.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
-    run.setCharFormat(format);
+    runs.push_back({it.fragment().position(), it.fragment().length(), it.fragment().charFormat()});
+  }
+  for (Run& run : runs) {
+    change(run.format);
+    QTextCursor cursor(&doc);
+    cursor.setPosition(run.position);
+    cursor.setPosition(run.position + run.length, QTextCursor::KeepAnchor);
+    cursor.setCharFormat(run.format);
   }
 }
 
@@ -211,8 +220,8 @@ class Manual {
     width_ = paint.width();
     pageHeight_ = paint.height();
     unit_ = writer_.resolution() / 72.0;  // device pixels per point
-    headerBand_ = 22 * unit_;
-    footerBand_ = 26 * unit_;
+    headerBand_ = pt(22);
+    footerBand_ = pt(26);
     bodyHeight_ = pageHeight_ - headerBand_ - footerBand_;
     // Styled before the PDF becomes the layout's device, so that the document is laid out once.
     doc_.setUndoRedoEnabled(false);
@@ -262,7 +271,9 @@ class Manual {
     return rect.top();
   }
 
-  qreal blockBottom(const QTextBlock& block) const { return doc_.documentLayout()->blockBoundingRect(block).bottom(); }
+  qreal blockBottom(const QTextBlock& block) const {
+    return doc_.documentLayout()->blockBoundingRect(block).bottom();
+  }
 
   int pageOf(qreal y) const { return int(std::floor(y / bodyHeight_)); }
 
@@ -310,7 +321,7 @@ class Manual {
     for (QTextBlock block = doc_.begin(); block.isValid(); block = block.next()) {
       const int level = block.blockFormat().headingLevel();
       if (level < 1 || level > 2) continue;
-      const int page = int(std::floor((blockTop(block) + 1) / bodyHeight_));
+      const int page = pageOf(blockTop(block) + 1);
       headings_.push_back({level, block.text().trimmed(), page});
     }
   }
@@ -377,7 +388,8 @@ class Manual {
     if (tocPage == 0) {
       p.setFont(font(20, true));
       p.setPen(kAccent);
-      p.drawText(QRectF(0, y, width_, pt(40)), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Table des matières"));
+      p.drawText(QRectF(0, y, width_, pt(40)), Qt::AlignLeft | Qt::AlignTop,
+                 QStringLiteral("Table des matières"));
       y += pt(60);
     }
     int chapter = 0;
@@ -414,11 +426,10 @@ class Manual {
     p.translate(0, headerBand_ - page * bodyHeight_);
     const QRectF area(0, page * bodyHeight_, width_, bodyHeight_);
     p.setClipRect(area);
-    // The layout draws every line that touches its clip, and a line's spacing may reach a little
-    // past the foot of its page: a clip a few points inside the page leaves out the lines of the
-    // pages before and after, which the PDF would otherwise hold as hidden text.
+    // The layout draws the lines that touch its clip: a clip a hair inside the page keeps out the
+    // lines of the pages before and after that merely meet its edges.
     QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = area.adjusted(0, pt(4), 0, -pt(0.5));
+    context.clip = area.adjusted(0, 0.5, 0, -0.5);
     context.palette.setColor(QPalette::Text, kInk);
     doc_.documentLayout()->draw(&p, context);
     p.restore();

@@ -22,7 +22,8 @@ QString run(const QString& program, const QStringList& arguments) {
 
 // The text of each page, every run of blanks and line breaks made one blank.
 QStringList pages() {
-  QString all = run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), kPdf, QStringLiteral("-")});
+  QString all = run(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-enc"), QStringLiteral("UTF-8"), kPdf, QStringLiteral("-")});
   all.replace(QChar(0x00A0), u' ');
   QStringList result;
   for (const QString& page : all.split(u'\f')) result << page.simplified();
@@ -80,7 +81,8 @@ TEST(Manual, EveryPageCarriesItsNumberAndTheRunningHead) {
   const QStringList text = pages();
   ASSERT_EQ(text.size(), pageCount());
   for (int p = 1; p <= text.size(); ++p) {
-    EXPECT_TRUE(text[p - 1].contains(QStringLiteral("Page %1 sur %2").arg(p).arg(text.size()))) << "page " << p;
+    EXPECT_TRUE(text[p - 1].contains(QStringLiteral("Page %1 sur %2").arg(p).arg(text.size())))
+        << "page " << p;
     if (p > 1) {
       EXPECT_TRUE(text[p - 1].startsWith(QStringLiteral("Brevix — Manuel d'utilisation ")))
           << "page " << p << ": " << text[p - 1].left(80).toStdString();
@@ -93,16 +95,17 @@ TEST(Manual, TableOfContentsGivesEveryChapterWithItsPage) {
   const QStringList chapters = chapterTitles();
   ASSERT_GE(chapters.size(), 15);
   const QStringList text = pages();
-  QStringList args{QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-layout"), QStringLiteral("-f"),
-                   QStringLiteral("2"), QStringLiteral("-l"), QStringLiteral("4"), kPdf, QStringLiteral("-")};
+  QStringList args{
+      QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-layout"), QStringLiteral("-f"),
+      QStringLiteral("2"),    QStringLiteral("-l"),    QStringLiteral("4"),       kPdf,
+      QStringLiteral("-")};
   const QString contents = run(QStringLiteral("pdftotext"), args).replace(QChar(0x00A0), u' ');
   int previousPage = 0;
   for (int i = 0; i < chapters.size(); ++i) {
     const QString& title = chapters[i];
-    const QRegularExpression entry(QStringLiteral("^\\s*%1\\.\\s+%2\\s+(\\d+)\\s*$")
-                                       .arg(i + 1)
-                                       .arg(QRegularExpression::escape(title)),
-                                   QRegularExpression::MultilineOption);
+    const QRegularExpression entry(
+        QStringLiteral("^\\s*%1\\.\\s+%2\\s+(\\d+)\\s*$").arg(i + 1).arg(QRegularExpression::escape(title)),
+        QRegularExpression::MultilineOption);
     const QRegularExpressionMatch m = entry.match(contents);
     ASSERT_TRUE(m.hasMatch()) << "no entry for chapter " << i + 1 << " " << title.toStdString();
     const int page = m.captured(1).toInt();
@@ -144,7 +147,8 @@ TEST(Manual, DescribesEveryWindowWithItsCaptions) {
       {"Extraction des versements", "Lancer l'extraction dans le fichier sélectionné"},
       {"Publipostage", "Fichier modèle pour le contenu de la lettre à générer"},
       {"Sauvegarde de la base", "Restauration de la base"},
-      {"Configuration en-tête et bas de page", "Texte à afficher en bas de page (vue impression uniquement) :"},
+      {"Configuration en-tête et bas de page",
+       "Texte à afficher en bas de page (vue impression uniquement) :"},
       {"Configuration des libellés", "Valeur actuelle:"},
       {"Configuration des devises et taux de conversion", "Taux de conversion :"},
       {"Configuration des taux de TVA", "Taux de TVA n°1 :"},
@@ -163,7 +167,8 @@ TEST(Manual, DescribesEveryWindowWithItsCaptions) {
 // The manual speaks of windows and buttons by what they show, never by the program's inner names.
 TEST(Manual, NamesNoInnerPartOfTheProgram) {
   const QString manual = pages().join(u' ');
-  const QRegularExpression inner(QStringLiteral("\\b(Form[A-Z]\\w*|(btn|txt|lbl|chk|cb|menu)_\\w+|[a-z]+_[a-z_]+\\(\\))"));
+  const QRegularExpression inner(
+      QStringLiteral("\\b(Form[A-Z]\\w*|(btn|txt|lbl|chk|cb|menu)_\\w+|[a-z]+_[a-z_]+\\(\\))"));
   const QRegularExpressionMatch m = inner.match(manual);
   EXPECT_FALSE(m.hasMatch()) << m.captured(0).toStdString();
 }
