@@ -185,7 +185,7 @@ db_start() {
     --port="$port" --bind-address=127.0.0.1 --character-set-server=utf8mb4 \
     --collation-server=utf8mb4_general_ci --log-error="$data/mysqld.err" "${user_opt[@]}" \
     >/dev/null 2>&1 &
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     mariadb-admin --no-defaults --socket="$data/mysqld.sock" ping >/dev/null 2>&1 && return 0
     sleep 0.2
   done
