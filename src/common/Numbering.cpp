@@ -2,6 +2,8 @@
 
 #include "common/Database.h"
 
+#include <algorithm>
+
 namespace Numbering {
 namespace {
 
@@ -13,7 +15,9 @@ const QString kLockName = QStringLiteral("CONCAT('brevix_numerotation_', DATABAS
 class NumberingLock {
  public:
   explicit NumberingLock(const Database& db) : db_(db) {
-    Query q = db_.run(QStringLiteral("SELECT GET_LOCK(%1, 30) AS ok").arg(kLockName));
+    // The wait for another workstation's save ends well before the statement's own time limit.
+    const int wait = std::max(1, db_.statementSeconds() / 2);
+    Query q = db_.run(QStringLiteral("SELECT GET_LOCK(%1, %2) AS ok").arg(kLockName).arg(wait));
     held_ = q.next() && q.integer("ok") == 1;
   }
   ~NumberingLock() {

@@ -490,6 +490,9 @@ void Form1::openStoredById(int id) {
 
 template <class Editor>
 void Form1::openNewDocument() {
+  // The editor, the reference picker and the deposit windows each read the database: a failure
+  // is told once.
+  const OneFailureMessage oneMessage;
   Editor& editor = form<Editor>();
   editor.show();
   editor.raise();
@@ -506,6 +509,7 @@ void Form1::openNewDocument() {
 
 template <class Editor>
 void Form1::openStoredDocument(const QString& idFacture) {
+  const OneFailureMessage oneMessage;
   Editor& editor = form<Editor>();
   editor.id_piece = idFacture;
   editor.show();

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -202,4 +203,21 @@ TEST_F(Form1Test, QuittingUnloadsEveryWindow) {
   EXPECT_EQ(desktop.quits, 1);
   EXPECT_FALSE(Forms::isLoaded<Form1>());
   EXPECT_FALSE(Forms::isLoaded<FormVersion>());
+}
+
+TEST_F(Form1Test, ARefreshAfterTheConnectionWasEndedListsTheRows) {
+  for (int id : {1, 2}) {
+    db->exec(QStringLiteral("INSERT INTO facture (id_facture, numero_facture, type_facture, id_client, client, "
+                            "date_creation, date_echeance, contenu, port, acompte) "
+                            "VALUES (?, ?, 'Devis', 0, 'Client;;;;;;;;', '2026-11-03', '2026-11-03', '', '0', '0')"),
+             {id, id});
+  }
+  Form1& f = form<Form1>();
+  QTest::mouseClick(f.btn_rafraichir, Qt::LeftButton);
+  EXPECT_EQ(f.StatusBar1->text(), QStringLiteral("2 élément(s)"));
+  TestDatabase::killShared();
+  QTest::mouseClick(f.btn_rafraichir, Qt::LeftButton);
+  EXPECT_EQ(f.StatusBar1->text(), QStringLiteral("2 élément(s)"));
+  EXPECT_EQ(f.List->topLevelItemCount(), 2);
+  EXPECT_TRUE(boxes.shown.empty());
 }
