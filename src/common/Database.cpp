@@ -214,10 +214,13 @@ void Database::close() {
 
 bool Database::isOpen() const { return opened_ && QSqlDatabase::contains(name_); }
 
-void Database::lose() const {
+void Database::lose(const QString& why, bool timedOut) const {
   lost_ = true;
   // Prepared statements belong to the connection that is gone.
   cache_.reset();
+  // A server that let the time limit pass is not asked again in the same action.
+  if (timedOut && holds_ > 0) unreachable_ = why;
+  if (inTransaction_) transactionLost_ = why;
 }
 
 bool Database::reopen(QString* error) const {
@@ -284,21 +287,19 @@ Query Database::execute(const QString& sql, const Values& values, Rerun rerun) c
   bool timedOut = false;
   Query q = attempt(sql, values, &lost, &timedOut);
   if (!lost) return q;
-  lose();
-  if (inTransaction_) {
-    transactionLost_ = q.error();
-    return q;
-  }
-  // A server that let the time limit pass is not asked again within the same wait.
-  if (rerun != Rerun::IfRead || timedOut) return q;
+  lose(q.error(), timedOut);
+  // Only a read outside a transaction runs again, and not one that ran out of time: the server
+  // would be waited for twice.
+  if (inTransaction_ || rerun != Rerun::IfRead || timedOut) return q;
   if (!reopen(&error)) return Query(error);
   Query again = attempt(sql, values, &lost, &timedOut);
-  if (lost) lose();
+  if (lost) lose(again.error(), timedOut);
   return again;
 }
 
 int Database::lastInsertId() const {
   // The id belongs to the connection that inserted the row: it is never read on another one.
+  if (lost_) return 0;
   Query q = execute(QStringLiteral("SELECT LAST_INSERT_ID() as newid"), {}, Rerun::Never);
   return q.next() ? q.integer("newid") : 0;
 }
@@ -307,19 +308,22 @@ bool Database::begin(QString* error) {
   QString problem;
   if (!isOpen()) {
     problem = QStringLiteral("La connexion à la base n'est pas ouverte.");
-  } else if (!lost_ || reopen(&problem)) {
-    QSqlDatabase db = QSqlDatabase::database(name_, false);
-    if (db.transaction()) {
-      inTransaction_ = true;
-      transactionLost_.clear();
-      return true;
-    }
-    const QSqlError e = db.lastError();
-    if (connectionLost(e)) {
-      lose();
+  } else {
+    // Nothing of the transaction has run yet: a connection found lost here is opened again once.
+    for (int tries = 0; tries < 2 && (!lost_ || reopen(&problem)); ++tries) {
+      QSqlDatabase db = QSqlDatabase::database(name_, false);
+      if (db.transaction()) {
+        inTransaction_ = true;
+        transactionLost_.clear();
+        return true;
+      }
+      const QSqlError e = db.lastError();
+      if (!connectionLost(e)) {
+        problem = errorText(e);
+        break;
+      }
       problem = lostText(kConnectionLost, e);
-    } else {
-      problem = errorText(e);
+      lose(problem, false);
     }
   }
   if (error) *error = problem;
@@ -338,8 +342,9 @@ bool Database::commit(QString* error) {
   if (db.commit()) return true;
   const QSqlError e = db.lastError();
   if (connectionLost(e)) {
-    lose();
-    if (error) *error = lostText(kConnectionLost, e);
+    const QString why = lostText(kConnectionLost, e);
+    lose(why, false);
+    if (error) *error = why;
     return false;
   }
   if (error) *error = errorText(e);

@@ -101,6 +101,7 @@ struct TimeLimits {
 // after the transaction runs on a new connection.
 class Database {
  public:
+  // A few seconds to open (a wrong address fails soon), tens of seconds for a statement.
   static constexpr TimeLimits kTimeLimits{5, 20, 20};
 
   explicit Database(QString connectionName);
@@ -136,8 +137,9 @@ class Database {
   // The longest a statement of this connection waits for the server's answer, in seconds.
   int statementSeconds() const { return limits_.read; }
 
-  // While a hold lasts (holds nest), a connection that could not be opened again is not tried
-  // again: statements fail at once with the words of that attempt.
+  // While a hold lasts (holds nest), a connection that could not be opened again, or whose
+  // server let the time limit pass, is not tried again: statements fail at once with the words
+  // of that failure.
   void holdReconnection();
   void releaseReconnection();
 
@@ -148,8 +150,9 @@ class Database {
   Query attempt(const QString& sql, const Values& values, bool* lost, bool* timedOut) const;
   // Closes the lost connection and opens it again; false with the reason in *error.
   bool reopen(QString* error) const;
-  // The connection is gone: it is opened again before the next statement.
-  void lose() const;
+  // The connection is gone, for this reason: it is opened again before the next statement,
+  // and a transaction under way is lost with it.
+  void lose(const QString& why, bool timedOut) const;
 
   QString name_;
   TimeLimits limits_ = kTimeLimits;
@@ -160,7 +163,7 @@ class Database {
   // Why the current transaction was lost; its later statements and its commit fail with it.
   mutable QString transactionLost_;
   int holds_ = 0;
-  // Why the connection could not be opened again, while a hold lasts.
+  // Why the server is not asked again, while a hold lasts.
   mutable QString unreachable_;
 };
 

@@ -24,12 +24,12 @@ void reportDatabaseError(const QString& driverText, const QString& title) {
          MsgStyle::Exclamation, title);
 }
 
-OneFailureMessage::OneFailureMessage() {
+DatabaseAction::DatabaseAction() {
   if (actions++ == 0) failureShown = false;
   Database::shared().holdReconnection();
 }
 
-OneFailureMessage::~OneFailureMessage() {
+DatabaseAction::~DatabaseAction() {
   Database::shared().releaseReconnection();
   if (--actions == 0) failureShown = false;
 }

@@ -357,6 +357,8 @@ void Form1::loadConfiguration() {
 }
 
 void Form1::Refresh_ListItems() {
+  // Each row reads more of the database: a server found unreachable or silent is waited for once.
+  const DatabaseAction action;
   List->setSortingEnabled(false);
   List->clear();
   List->setUpdatesEnabled(false);
@@ -492,7 +494,7 @@ template <class Editor>
 void Form1::openNewDocument() {
   // The editor, the reference picker and the deposit windows each read the database: a failure
   // is told once.
-  const OneFailureMessage oneMessage;
+  const DatabaseAction action;
   Editor& editor = form<Editor>();
   editor.show();
   editor.raise();
@@ -509,7 +511,7 @@ void Form1::openNewDocument() {
 
 template <class Editor>
 void Form1::openStoredDocument(const QString& idFacture) {
-  const OneFailureMessage oneMessage;
+  const DatabaseAction action;
   Editor& editor = form<Editor>();
   editor.id_piece = idFacture;
   editor.show();

@@ -167,6 +167,16 @@ TEST(LostConnection, AWriteIsNotRunAgainAndTheNextOneIsStoredOnce) {
   EXPECT_GT(cnx.lastInsertId(), 0);
 }
 
+TEST(LostConnection, ATransactionBegunOnALostConnectionRunsOnANewOne) {
+  TestDatabase& db = TestDatabase::fresh();
+  db.openShared();
+  Database& cnx = Database::shared();
+  TestDatabase::killShared();
+  QString error;
+  EXPECT_TRUE(inTransaction(cnx, [&] { return addCategory(cnx, "A").ok(); }, &error)) << error.toStdString();
+  EXPECT_EQ(categories(db), 1);
+}
+
 TEST(LostConnection, ATransactionThatLosesItsConnectionIsLostWhole) {
   TestDatabase& db = TestDatabase::fresh();
   db.openShared();
@@ -191,21 +201,26 @@ TEST(LostConnection, ATransactionThatLosesItsConnectionIsLostWhole) {
   EXPECT_EQ(db.scalar(QStringLiteral("SELECT GROUP_CONCAT(categorie) FROM categorie")), QStringLiteral("D"));
 }
 
-TEST(LostConnection, AStatementHeldPastTheTimeLimitEndsThereAndTheNextOneRuns) {
+TEST(LostConnection, AStatementHeldPastTheTimeLimitEndsThereAndTheNextActionRuns) {
   const TimeLimitsForTest limits({5, 2, 2});
   TestDatabase& db = TestDatabase::fresh();
   db.openShared();
   Database& cnx = Database::shared();
   EXPECT_EQ(cnx.statementSeconds(), 2);
-  TestDatabase::admin(QStringLiteral("LOCK TABLES %1.categorie WRITE").arg(db.name()));
-  QElapsedTimer clock;
-  clock.start();
-  const Query held = cnx.run(QString::fromUtf8(kCount));
-  const qint64 waited = clock.elapsed();
-  TestDatabase::admin(QStringLiteral("UNLOCK TABLES"));
-  expectFailure(held, QStringLiteral("La base de données n'a pas répondu dans le délai de 2 secondes."));
-  // The table stayed locked far longer: the read was not waited for again.
-  EXPECT_LT(waited, 4000);
+  {
+    const DatabaseAction action;
+    TestDatabase::admin(QStringLiteral("LOCK TABLES %1.categorie WRITE").arg(db.name()));
+    QElapsedTimer clock;
+    clock.start();
+    const Query held = cnx.run(QString::fromUtf8(kCount));
+    const qint64 waited = clock.elapsed();
+    TestDatabase::admin(QStringLiteral("UNLOCK TABLES"));
+    expectFailure(held, QStringLiteral("La base de données n'a pas répondu dans le délai de 2 secondes."));
+    // The table stayed locked far longer: the read was not waited for again.
+    EXPECT_LT(waited, 4000);
+    // The rest of the action does not wait on the server again.
+    EXPECT_EQ(cnx.run(QString::fromUtf8(kCount)).error(), held.error());
+  }
   Query next = cnx.run(QString::fromUtf8(kCount));
   ASSERT_TRUE(next.next()) << next.error().toStdString();
   EXPECT_EQ(next.integer("n"), 0);
@@ -224,7 +239,7 @@ TEST(LostConnection, AnUnreachableServerIsToldAndTriedOncePerAction) {
   boxes.answer(MsgResult::Ok);
   QString told;
   {
-    const OneFailureMessage action;
+    const DatabaseAction action;
     const Query first = cnx.run(QString::fromUtf8(kCount));
     told = first.error();
     expectFailure(first, QStringLiteral("La base de données est injoignable."));

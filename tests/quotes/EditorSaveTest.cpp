@@ -441,3 +441,28 @@ TEST_F(EditorSaveTest, ASaveHeldPastTheTimeLimitSaysSoAndTheEditorAnswersAgain) 
   EXPECT_EQ(storedDocuments(db),
             QStringLiteral("Devis 1:REF;Désignation REF;1;10,000;20;0|REF;Désignation REF;2;5,000;20;0|:0 / "));
 }
+
+TEST_F(EditorSaveTest, ASaveWhileTheDatabaseIsUnreachableKeepsEverythingAndTheNextOneStores) {
+  writeConfig(db->lockableAccount());
+  FormDevis& d = openNew<FormDevis>(1);
+  chooseClient(d, 1);
+  addLine(d, "3", "12", "20");
+  db->lockAccount(true);
+  TestDatabase::killShared();
+
+  boxes.answer(MsgResult::Ok);
+  QTest::mouseClick(d.btn_enregistrer, Qt::LeftButton);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("La pièce commerciale n'a pas été enregistrée.\n\n")))
+      << boxes.shown[0].text.toStdString();
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(d.ListDevis->topLevelItemCount(), 1);
+  EXPECT_EQ(d.clientKey(), QStringLiteral("#1"));
+  EXPECT_EQ(storedDocuments(db), QStringLiteral(" / "));
+
+  db->lockAccount(false);
+  QTest::mouseClick(d.btn_enregistrer, Qt::LeftButton);
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(storedDocuments(db), QStringLiteral("Devis 1:REF;Désignation REF;3;12,000;20;0|:0 / "));
+}
