@@ -239,6 +239,8 @@ void Form1::createMenus() {
 
 template <class W>
 void Form1::openFromMenu(void (W::*refresh)()) {
+  // A window met for the first time fills itself, then is refreshed: a failure is told once.
+  const DatabaseAction action;
   setEnabled(false);
   W& window = form<W>();
   (window.*refresh)();
@@ -604,6 +606,8 @@ void Form1::Form_Unload(int /*cancel*/) {
 }
 
 void Form1::Toolbar1_ButtonClick(int index) {
+  // A window met for the first time fills itself, then is refreshed: a failure is told once.
+  const DatabaseAction action;
   switch (index) {
     case 10:
       // The client file fills itself when first loaded and resets itself when it closes.

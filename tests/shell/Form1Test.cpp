@@ -221,3 +221,21 @@ TEST_F(Form1Test, ARefreshAfterTheConnectionWasEndedListsTheRows) {
   EXPECT_EQ(f.List->topLevelItemCount(), 2);
   EXPECT_TRUE(boxes.shown.empty());
 }
+
+TEST_F(Form1Test, WindowsOpenedWhileTheDatabaseIsUnreachableSaySoOnce) {
+  writeConfig(db->lockableAccount());
+  Form1& f = form<Form1>();
+  db->lockAccount(true);
+  TestDatabase::killShared();
+  // The client file and the catalogue fill themselves when first met, then are refreshed.
+  for (int button : {10, 11}) {
+    SCOPED_TRACE(button);
+    f.setEnabled(true);
+    boxes.shown.clear();
+    boxes.answer(MsgResult::Ok);
+    f.Toolbar1_ButtonClick(button);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("\n\nLa base de données est injoignable.\n")))
+        << boxes.shown[0].text.toStdString();
+  }
+}
