@@ -432,6 +432,8 @@ void DocumentEditor::modification_layer() {
     return;
   }
   id_piece = QString::number(id);
+  // The stored row, then the lists: a failure is told once.
+  const DatabaseAction action;
   Query row = form<Form1>().cnx.run(QStringLiteral("SELECT * FROM facture WHERE id_facture = ?"), {id});
   if (failed(row, OnError::Stop)) return;
   if (!row.next()) {
@@ -481,6 +483,7 @@ void DocumentEditor::modification_layer() {
 void DocumentEditor::readStoredRow(const Query& /*row*/) {}
 
 void DocumentEditor::ClearFormDevis() {
+  const DatabaseAction action;
   Form1& main = form<Form1>();
   lbl_client->setText(main.libelle_client);
   lbl_port->setText(main.libelle_port);
@@ -798,6 +801,8 @@ void DocumentEditor::btn_enregistrer_Click() {
   draft.commentaires = DocumentText::encodeComments(commentaires->toPlainText());
   completeDraft(draft);
 
+  // The save, then the emptied editor and the register: a failure is told once.
+  const DatabaseAction action;
   QString error;
   if (DocumentStore::save(form<Form1>().cnx, draft, &error) == 0) {
     // Nothing was stored: the editor stays as it is, with everything typed.
@@ -815,6 +820,8 @@ void DocumentEditor::transformInto(const QString& target, const QString& questio
              MsgStyle::InformationYesNo, QStringLiteral("Confirmation de transformation")) != MsgResult::Yes) {
     return;
   }
+  // The transformation, then the register and the new document's editor: a failure is told once.
+  const DatabaseAction action;
   QString error;
   Form1& main = form<Form1>();
   const int newId = DocumentStore::transform(main.cnx, id_piece.toInt(), target, Desktop::current().today(), &error);

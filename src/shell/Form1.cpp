@@ -241,6 +241,8 @@ void Form1::createMenus() {
 
 template <class W>
 void Form1::openFromMenu(void (W::*refresh)()) {
+  // A window met for the first time fills itself, then is refreshed: a failure is told once.
+  const DatabaseAction action;
   setEnabled(false);
   W& window = form<W>();
   (window.*refresh)();
@@ -367,6 +369,8 @@ void Form1::Refresh_ListItems() {
   // A column sort holds until this refresh lists the rows again in its own order. The list never
   // keeps sorting itself (a header click sorts once), so nothing here switches sorting off:
   // switching it off would also make the headers unclickable.
+  // Each row reads more of the database: a server found unreachable or silent is waited for once.
+  const DatabaseAction action;
   List->clear();
   List->setUpdatesEnabled(false);
   int count = 0;
@@ -508,6 +512,9 @@ void Form1::openStoredById(int id) {
 
 template <class Editor>
 void Form1::openNewDocument() {
+  // The editor, the reference picker and the deposit windows each read the database: a failure
+  // is told once.
+  const DatabaseAction action;
   Editor& editor = form<Editor>();
   editor.show();
   editor.raise();
@@ -524,6 +531,7 @@ void Form1::openNewDocument() {
 
 template <class Editor>
 void Form1::openStoredDocument(const QString& idFacture) {
+  const DatabaseAction action;
   Editor& editor = form<Editor>();
   editor.id_piece = idFacture;
   editor.show();
@@ -616,6 +624,8 @@ void Form1::Form_Unload(int /*cancel*/) {
 }
 
 void Form1::Toolbar1_ButtonClick(int index) {
+  // A window met for the first time fills itself, then is refreshed: a failure is told once.
+  const DatabaseAction action;
   switch (index) {
     case 10:
       // The client file fills itself when first loaded and resets itself when it closes.

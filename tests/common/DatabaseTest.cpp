@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include "TestDatabase.h"
 #include "TestDoubles.h"
 #include "common/Database.h"
@@ -139,4 +141,151 @@ TEST(Database, AFailedConnectionGivesOneMessageALine) {
     EXPECT_FALSE(line.isEmpty()) << error.toStdString();
     EXPECT_LE(line.indexOf(QStringLiteral("QODBC:")), 0) << line.toStdString();
   }
+}
+
+// ---- A lost connection
+
+namespace {
+
+const char* const kCount = "SELECT COUNT(*) AS n FROM categorie";
+
+int categories(TestDatabase& db) { return db.scalar(QString::fromUtf8(kCount)).toInt(); }
+
+Query addCategory(Database& cnx, const char* name) {
+  return cnx.run(QStringLiteral("INSERT INTO categorie (categorie) VALUES (?)"), {name});
+}
+
+// The driver's words follow what the program says of the failure, on a line of their own.
+void expectFailure(const Query& q, const QString& said) {
+  EXPECT_FALSE(q.ok());
+  EXPECT_TRUE(q.error().startsWith(said + u'\n')) << q.error().toStdString();
+  EXPECT_GT(q.error().size(), said.size() + 10) << q.error().toStdString();
+}
+
+const QString kInterrupted = QStringLiteral("La connexion à la base de données a été interrompue.");
+
+}  // namespace
+
+TEST(LostConnection, AReadRunsAgainOnANewConnectionWithItsStatementPreparedAnew) {
+  TestDatabase& db = TestDatabase::fresh();
+  db.openShared();
+  Database& cnx = Database::shared();
+  db.exec(QStringLiteral("INSERT INTO categorie (categorie) VALUES ('Travaux')"));
+  {
+    Query before = cnx.run(QString::fromUtf8(kCount));  // prepared and kept for the next run
+    ASSERT_TRUE(before.next());
+  }
+  const int first = TestDatabase::sharedConnectionId();
+  TestDatabase::killShared();
+  Query after = cnx.run(QString::fromUtf8(kCount));
+  ASSERT_TRUE(after.ok()) << after.error().toStdString();
+  ASSERT_TRUE(after.next());
+  EXPECT_EQ(after.integer("n"), 1);
+  EXPECT_NE(TestDatabase::sharedConnectionId(), first);
+}
+
+TEST(LostConnection, AWriteIsNotRunAgainAndTheNextOneIsStoredOnce) {
+  TestDatabase& db = TestDatabase::fresh();
+  db.openShared();
+  Database& cnx = Database::shared();
+  TestDatabase::killShared();
+  expectFailure(addCategory(cnx, "Travaux"), kInterrupted);
+  EXPECT_EQ(categories(db), 0);
+  EXPECT_TRUE(addCategory(cnx, "Travaux").ok());
+  EXPECT_EQ(categories(db), 1);
+  // The id of an insert is read on the connection that inserted the row.
+  EXPECT_GT(cnx.lastInsertId(), 0);
+}
+
+TEST(LostConnection, ATransactionBegunOnALostConnectionRunsOnANewOne) {
+  TestDatabase& db = TestDatabase::fresh();
+  db.openShared();
+  Database& cnx = Database::shared();
+  TestDatabase::killShared();
+  QString error;
+  EXPECT_TRUE(inTransaction(cnx, [&] { return addCategory(cnx, "A").ok(); }, &error)) << error.toStdString();
+  EXPECT_EQ(categories(db), 1);
+}
+
+TEST(LostConnection, ATransactionThatLosesItsConnectionIsLostWhole) {
+  TestDatabase& db = TestDatabase::fresh();
+  db.openShared();
+  Database& cnx = Database::shared();
+  QString error;
+  QString later;
+  const bool kept = inTransaction(cnx, [&] {
+    if (!addCategory(cnx, "A").ok()) return false;
+    TestDatabase::killShared();
+    const Query lost = addCategory(cnx, "B");
+    expectFailure(lost, kInterrupted);
+    // The rest of the transaction never reaches the server, not even on a new connection.
+    later = addCategory(cnx, "C").error();
+    EXPECT_EQ(later, lost.error());
+    return true;
+  }, &error);
+  EXPECT_FALSE(kept);
+  EXPECT_EQ(error, later);
+  EXPECT_EQ(categories(db), 0);
+
+  EXPECT_TRUE(inTransaction(cnx, [&] { return addCategory(cnx, "D").ok(); }, &error)) << error.toStdString();
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT GROUP_CONCAT(categorie) FROM categorie")), QStringLiteral("D"));
+}
+
+TEST(LostConnection, AStatementHeldPastTheTimeLimitEndsThereAndTheNextActionRuns) {
+  const TimeLimitsForTest limits({5, 2, 2});
+  TestDatabase& db = TestDatabase::fresh();
+  db.openShared();
+  Database& cnx = Database::shared();
+  EXPECT_EQ(cnx.statementSeconds(), 2);
+  {
+    const DatabaseAction action;
+    TestDatabase::admin(QStringLiteral("LOCK TABLES %1.categorie WRITE").arg(db.name()));
+    QElapsedTimer clock;
+    clock.start();
+    const Query held = cnx.run(QString::fromUtf8(kCount));
+    const qint64 waited = clock.elapsed();
+    TestDatabase::admin(QStringLiteral("UNLOCK TABLES"));
+    expectFailure(held, QStringLiteral("La base de données n'a pas répondu dans le délai de 2 secondes."));
+    // The table stayed locked far longer: the read was not waited for again.
+    EXPECT_LT(waited, 4000);
+    // The rest of the action does not wait on the server again.
+    EXPECT_EQ(cnx.run(QString::fromUtf8(kCount)).error(), held.error());
+  }
+  Query next = cnx.run(QString::fromUtf8(kCount));
+  ASSERT_TRUE(next.next()) << next.error().toStdString();
+  EXPECT_EQ(next.integer("n"), 0);
+}
+
+TEST(LostConnection, AnUnreachableServerIsToldAndTriedOncePerAction) {
+  TestDatabase& db = TestDatabase::fresh();
+  Database& cnx = Database::shared();
+  QString error;
+  ASSERT_TRUE(cnx.open(db.lockableAccount(), &error)) << error.toStdString();
+  db.lockAccount(true);
+  TestDatabase::killShared();
+
+  ScriptedMessageBoxes boxes;
+  setMessageBoxes(&boxes);
+  boxes.answer(MsgResult::Ok);
+  QString told;
+  {
+    const DatabaseAction action;
+    const Query first = cnx.run(QString::fromUtf8(kCount));
+    told = first.error();
+    expectFailure(first, QStringLiteral("La base de données est injoignable."));
+    EXPECT_TRUE(first.error().contains(QStringLiteral("locked"))) << first.error().toStdString();
+    EXPECT_TRUE(failed(first, OnError::Stop));
+    db.lockAccount(false);
+    // Within the same action the server is not asked again, and the failure is not shown again.
+    const Query second = cnx.run(QString::fromUtf8(kCount));
+    EXPECT_EQ(second.error(), first.error());
+    EXPECT_TRUE(failed(second, OnError::Stop));
+    reportDatabaseError(second.error());
+  }
+  setMessageBoxes(nullptr);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, QStringLiteral("L'opération a été refusée par la base de données :\n\n") + told);
+  Query back = cnx.run(QString::fromUtf8(kCount));
+  EXPECT_TRUE(back.next()) << back.error().toStdString();
+  cnx.close();
 }
