@@ -73,9 +73,16 @@ bool writeDeposits(const Database& db, int idFacture, const Draft& d, QString* e
   return true;
 }
 
+// How a transformation's note names a kind: by its row of the editor kinds ("Devis", "Bon de
+// commande", "Facture").
+QString noteName(const QString& type) {
+  const EditorKind* kind = EditorKinds::byType(type);
+  return kind ? kind->noteName : DocumentKind::kBonDeCommande;
+}
+
 QString transformationNote(const QString& sourceType, const QString& targetType, const QString& numeroAffiche) {
-  const QString target = targetType == DocumentKind::kFacture ? QStringLiteral("Facture") : QStringLiteral("Bon de commande");
-  const QString source = sourceType == DocumentKind::kDevis ? QStringLiteral("Devis") : QStringLiteral("Bon de commande");
+  const QString target = noteName(targetType);
+  const QString source = noteName(sourceType);
   return QStringLiteral(" - ") + target + QStringLiteral(" suivant ") + source + QStringLiteral(" n° ") + numeroAffiche;
 }
 
