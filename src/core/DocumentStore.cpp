@@ -27,12 +27,38 @@ int categoryId(const Database& db, const QString& name) {
 bool writeDeposits(const Database& db, int idFacture, const Draft& d, QString* error) {
   if (NumberText::valueOr0(d.acompte) <= 0) return true;
   for (const Deposit& dep : d.deposits) {
-    if (!exec(db, QStringLiteral("INSERT INTO acompte (id_facture, date_acompte, mode_paiement, montant) VALUES (?, ?, ?, ?)"),
-              {idFacture, dep.date, dep.mode, dep.montant}, error)) {
+    if (!exec(db, QStringLiteral("INSERT INTO acompte (id_facture, date_acompte, mode_paiement, montant, provenance) "
+                                 "VALUES (?, ?, ?, ?, ?)"),
+              {idFacture, dep.date, dep.mode, dep.montant, dep.provenance}, error)) {
       return false;
     }
   }
   return true;
+}
+
+bool writePayments(const Database& db, int idFacture, const Draft& d, QString* error) {
+  if (NumberText::valueOr0(d.versements) <= 0) return true;
+  for (const Payment& p : d.payments) {
+    if (!exec(db, QStringLiteral("INSERT INTO versement (id_facture, date_versement, mode_paiement, montant) "
+                                 "VALUES (?, ?, ?, ?)"),
+              {idFacture, p.date, p.mode, p.montant}, error)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A stored document is saved only while its row is still there; the row stays locked until
+// the save ends.
+bool stillStored(const Database& db, int idFacture, QString* error) {
+  Query q = db.run(QStringLiteral("SELECT id_facture FROM facture WHERE id_facture = ? FOR UPDATE"), {idFacture});
+  if (!q.ok()) {
+    *error = q.error();
+    return false;
+  }
+  if (q.next()) return true;
+  *error = QStringLiteral("Cette pièce commerciale n'existe plus.");
+  return false;
 }
 
 QString transformationNote(const QString& sourceType, const QString& targetType, const QString& numeroAffiche) {
@@ -45,22 +71,40 @@ QString transformationNote(const QString& sourceType, const QString& targetType,
 
 int save(Database& db, const Draft& d, QString* error) {
   const bool order = d.typeFacture == DocumentKind::kBonDeCommande;
+  const bool invoice = d.typeFacture == DocumentKind::kFacture;
+  const bool filed = order || invoice;  // has a category and deposits
   const QString fiche = ClientStore::ficheClient(db, d.idClient);
 
   if (d.idPiece > 0) {
     const bool saved = inTransaction(db, [&] {
-      const int category = order ? categoryId(db, d.categorie.value_or(QString())) : 0;
-      const bool updated =
-          order ? exec(db, QStringLiteral("UPDATE facture SET id_client = ?, client = ?, contenu = ?, port = ?, acompte = ?, "
+      if (!stillStored(db, d.idPiece, error)) return false;
+      const int category = filed ? categoryId(db, d.categorie.value_or(QString())) : 0;
+      bool updated = false;
+      if (invoice) {
+        // The date shown in the editor becomes the due date; the creation date stays.
+        updated = exec(db, QStringLiteral("UPDATE facture SET id_client = ?, client = ?, date_echeance = ?, mode_paiement = '', "
+                                          "contenu = ?, port = ?, acompte = ?, commentaires = ?, id_categorie = ? "
+                                          "WHERE id_facture = ?"),
+                       {d.idClient, fiche, d.date, d.contenu, d.port, d.acompte, d.commentaires, category, d.idPiece},
+                       error);
+      } else if (order) {
+        updated = exec(db, QStringLiteral("UPDATE facture SET id_client = ?, client = ?, contenu = ?, port = ?, acompte = ?, "
                                           "commentaires = ?, id_categorie = ? WHERE id_facture = ?"),
-                       {d.idClient, fiche, d.contenu, d.port, d.acompte, d.commentaires, category, d.idPiece}, error)
-                : exec(db, QStringLiteral("UPDATE facture SET id_client = ?, client = ?, contenu = ?, port = ?, acompte = ?, "
+                       {d.idClient, fiche, d.contenu, d.port, d.acompte, d.commentaires, category, d.idPiece}, error);
+      } else {
+        updated = exec(db, QStringLiteral("UPDATE facture SET id_client = ?, client = ?, contenu = ?, port = ?, acompte = ?, "
                                           "commentaires = ? WHERE id_facture = ?"),
                        {d.idClient, fiche, d.contenu, d.port, d.acompte, d.commentaires, d.idPiece}, error);
+      }
       if (!updated) return false;
-      if (!order) return true;
-      return exec(db, QStringLiteral("DELETE FROM acompte WHERE id_facture = ?"), {d.idPiece}, error) &&
-             writeDeposits(db, d.idPiece, d, error);
+      if (!filed) return true;
+      if (!exec(db, QStringLiteral("DELETE FROM acompte WHERE id_facture = ?"), {d.idPiece}, error) ||
+          !writeDeposits(db, d.idPiece, d, error)) {
+        return false;
+      }
+      if (!invoice) return true;
+      return exec(db, QStringLiteral("DELETE FROM versement WHERE id_facture = ?"), {d.idPiece}, error) &&
+             writePayments(db, d.idPiece, d, error);
     }, error);
     return saved ? d.idPiece : 0;
   }
@@ -70,12 +114,16 @@ int save(Database& db, const Draft& d, QString* error) {
     const Values common{numero, d.typeFacture, d.idClient, fiche, d.date, d.date, d.contenu, d.port, d.acompte,
                         d.commentaires};
     bool inserted = false;
-    if (order) {
+    if (filed) {
       Values values = common;
       values.push_back(categoryId(db, d.categorie.value_or(QString())));
-      inserted = exec(db, QStringLiteral("INSERT INTO facture (numero_facture, type_facture, id_client, client, date_creation, "
-                                         "date_echeance, contenu, port, acompte, commentaires, id_categorie) "
-                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+      // An invoice writes its (always empty) payment mode; an order leaves it to its default.
+      inserted = exec(db, invoice ? QStringLiteral("INSERT INTO facture (numero_facture, type_facture, id_client, client, "
+                                                   "date_creation, date_echeance, contenu, port, acompte, commentaires, "
+                                                   "id_categorie, mode_paiement) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')")
+                                  : QStringLiteral("INSERT INTO facture (numero_facture, type_facture, id_client, client, "
+                                                   "date_creation, date_echeance, contenu, port, acompte, commentaires, "
+                                                   "id_categorie) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                       values, error);
     } else {
       inserted = exec(db, QStringLiteral("INSERT INTO facture (numero_facture, type_facture, id_client, client, date_creation, "
@@ -89,7 +137,8 @@ int save(Database& db, const Draft& d, QString* error) {
       *error = QStringLiteral("L'identifiant de la pièce enregistrée n'a pas pu être lu.");
       return false;
     }
-    return !order || writeDeposits(db, newId, d, error);
+    if (!filed) return true;
+    return writeDeposits(db, newId, d, error) && (!invoice || writePayments(db, newId, d, error));
   }, error);
   return number > 0 ? newId : 0;
 }

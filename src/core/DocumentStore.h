@@ -7,19 +7,27 @@
 
 class Database;
 
-// Writing quotes and orders: the save of an editor's document and the transformation of a
-// stored quote or order into the next kind. Each runs in one transaction: a refused statement
+// Writing documents: the save of an editor's document (quote, order or invoice) and the
+// transformation of a stored quote or order into the next kind. Each runs in one transaction: a refused statement
 // leaves the database as it was.
 namespace DocumentStore {
 
 struct Deposit {
   QDate date;
   QString mode;
+  QString montant;     // as listed, "###0.00"
+  QString provenance;  // the order a deposit was carried from; empty for one taken here
+};
+
+// A payment received on an invoice.
+struct Payment {
+  QDate date;
+  QString mode;
   QString montant;  // as listed, "###0.00"
 };
 
 struct Draft {
-  QString typeFacture;             // "Devis" or "Bon de commande"
+  QString typeFacture;             // "Devis", "Bon de commande" or "Facture"
   int idPiece = 0;                 // the stored document's id; 0 for a new document
   QDate date;                      // the document's date (a new document's creation date)
   int idClient = 0;
@@ -27,12 +35,18 @@ struct Draft {
   QString port;
   QString acompte = QStringLiteral("0");
   QString commentaires;            // already encoded
-  std::optional<QString> categorie;  // orders: the category's name
-  std::vector<Deposit> deposits;   // orders: the deposit window's rows
+  std::optional<QString> categorie;  // orders and invoices: the category's name
+  std::vector<Deposit> deposits;   // orders and invoices: the deposit window's rows
+  // Invoices: the payments figure shown in the editor and the payment window's rows.
+  QString versements = QStringLiteral("0");
+  std::vector<Payment> payments;
 };
 
 // Stores the draft: a new document takes the next number of its kind; a stored one is updated
-// in place and, for an order, its deposits are replaced by the draft's. Returns the document's
+// in place and, for an order or an invoice, its deposits (and an invoice's payments) are
+// replaced by the draft's. Deposits are written only while the deposit total is above zero,
+// payments only while the payments figure is; a stored document that is no longer in the
+// database is refused. Returns the document's
 // id, or 0 with the reason in *error.
 int save(Database& db, const Draft& draft, QString* error);
 

@@ -19,6 +19,7 @@
 #include "platform/Twips.h"
 #include "windows/documents/FormBonDeCommande.h"
 #include "windows/documents/FormDevis.h"
+#include "windows/documents/FormFacture.h"
 #include "windows/shell/Form1.h"
 
 namespace {
@@ -164,14 +165,16 @@ bool FormSelectRef::eventFilter(QObject* watched, QEvent* event) {
 QString FormSelectRef::kindOf(const DocumentEditor& editor) {
   if (dynamic_cast<const FormDevis*>(&editor)) return FormDevis::kReferencePickerKind;
   if (dynamic_cast<const FormBonDeCommande*>(&editor)) return FormBonDeCommande::kReferencePickerKind;
+  if (dynamic_cast<const FormFacture*>(&editor)) return FormFacture::kReferencePickerKind;
   return QString();
 }
 
 DocumentEditor* FormSelectRef::servedEditor() const {
   if (type_piece == FormDevis::kReferencePickerKind) return &form<FormDevis>();
   if (type_piece == FormBonDeCommande::kReferencePickerKind) return &form<FormBonDeCommande>();
-  // INVOICE AND CREDIT-NOTE EDITORS: "facture" serves FormFacture and "avoir", or any other
-  // word, FormAvoir. Until those editors exist the reference goes to no editor.
+  if (type_piece == FormFacture::kReferencePickerKind) return &form<FormFacture>();
+  // CREDIT-NOTE EDITOR: "avoir", or any other word, serves FormAvoir. Until it exists the
+  // reference goes to no editor.
   return nullptr;
 }
 

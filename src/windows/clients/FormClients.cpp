@@ -17,6 +17,7 @@
 #include "windows/catalogue/FormSelectRef.h"
 #include "windows/documents/FormBonDeCommande.h"
 #include "windows/documents/FormDevis.h"
+#include "windows/documents/FormFacture.h"
 #include "core/DateText.h"
 #include "platform/Desktop.h"
 #include "platform/Forms.h"
@@ -400,11 +401,13 @@ bool FormClients::handBackToEditor() {
   if (appel_devis == 1) {
     appel_devis = 0;
     editor = &form<FormDevis>();
+  } else if (appel_facture == 1) {
+    appel_facture = 0;
+    editor = &form<FormFacture>();
   } else if (appel_bdc == 1) {
     appel_bdc = 0;
     editor = &form<FormBonDeCommande>();
   }
-  // The invoice editor (appel_facture) takes the same road once it exists.
   if (!editor) return false;
   editor->setEnabled(true);
   form<FormSelectRef>().setEnabled(true);

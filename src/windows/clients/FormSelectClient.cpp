@@ -18,6 +18,7 @@
 #include "platform/Twips.h"
 #include "windows/documents/FormBonDeCommande.h"
 #include "windows/documents/FormDevis.h"
+#include "windows/documents/FormFacture.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ constexpr int kPictureRole = Qt::UserRole + 1;
 
 const QString kDevis = QStringLiteral("Devis");
 const QString kBonDeCommande = QStringLiteral("BonDeCommande");
+const QString kFacture = QStringLiteral("Facture");
 
 // Selects the client of this key in an editor's client list. A client stored since the editor
 // filled its list is not in it: the list is read again, and when the client is still missing
@@ -158,14 +160,15 @@ void FormSelectClient::ListClient_ItemClick(QTreeWidgetItem* item) {
 QString FormSelectClient::kindOf(const DocumentEditor& editor) {
   if (dynamic_cast<const FormDevis*>(&editor)) return kDevis;
   if (dynamic_cast<const FormBonDeCommande*>(&editor)) return kBonDeCommande;
+  if (dynamic_cast<const FormFacture*>(&editor)) return kFacture;
   return QString();
 }
 
 DocumentEditor* FormSelectClient::servedEditor() const {
   if (type_piece == kDevis) return &form<FormDevis>();
   if (type_piece == kBonDeCommande) return &form<FormBonDeCommande>();
-  // INVOICE AND CREDIT-NOTE EDITORS: "Facture" serves FormFacture and "Avoir" FormAvoir. Until
-  // those editors exist no editor receives the client.
+  if (type_piece == kFacture) return &form<FormFacture>();
+  // CREDIT-NOTE EDITOR: "Avoir" serves FormAvoir. Until it exists no editor receives the client.
   return nullptr;
 }
 

@@ -212,7 +212,8 @@ void DocumentEditor::createControls() {
   totalsRow(lbl_total, &total_ttc_devis, 8130);
   lbl_devise = boldLabel(QString());
   place(lbl_devise, kTotalsUnitLeft, 8130, kTotalsUnitWidth, 240);
-  totalsRow(new QLabel(QStringLiteral("(Pour information)")), &total_fr, 8400);
+  secondCurrencyCaption_ = new QLabel(QStringLiteral("(Pour information)"));
+  totalsRow(secondCurrencyCaption_, &total_fr, 8400);
   lbl_autre_devise = new QLabel;
   place(lbl_autre_devise, kTotalsUnitLeft, 8400, kTotalsUnitWidth, 240);
 
@@ -246,8 +247,8 @@ QLineEdit* DocumentEditor::addDepositBox(QPushButton** button) {
         240);
   depositBox_ = new QLineEdit(QStringLiteral("0"));
   depositBox_->setAlignment(Qt::AlignRight);
-  // Written by the deposit window only.
-  depositBox_->setReadOnly(true);
+  // Written by the deposit window only, unless the kind takes typed deposits too.
+  depositBox_->setReadOnly(!design_.depositTyped);
   place(depositBox_, kTotalsFigureLeft, kDepositRowTop, kTotalsFigureWidth, 285);
   *button = new QPushButton(QStringLiteral("+ / -"));
   place(*button, kTotalsUnitLeft, kDepositRowTop, kTotalsUnitWidth, 285);
@@ -263,6 +264,30 @@ QComboBox* DocumentEditor::addCategoryList(const QString& caption, QPushButton**
   *button = new QPushButton(QStringLiteral("+/-"));
   place(*button, 7980, kCategoryRowTop, 615, 315);
   return categoryList_;
+}
+
+QLabel* DocumentEditor::addPaymentsRow(QPushButton** button) {
+  constexpr int kPaymentsRowTop = 8130;
+  constexpr int kBalanceRowTop = 8430;
+  place(boldLabel(QStringLiteral("VERSEMENTS RECUS")), kTotalsCaptionLeft, kPaymentsRowTop, kTotalsCaptionWidth, 240);
+  paymentsLabel_ = figureLabel();
+  paymentsLabel_->setText(QStringLiteral("0,00"));
+  place(paymentsLabel_, kTotalsFigureLeft, kPaymentsRowTop, kTotalsFigureWidth, 240);
+  *button = new QPushButton(QStringLiteral("+ / -"));
+  place(*button, kTotalsUnitLeft, kPaymentsRowTop - 20, kTotalsUnitWidth, 285);
+  for (QLabel* moved : {lbl_total, total_ttc_devis, lbl_devise}) {
+    moved->move(moved->x(), Twips::toPixels(kBalanceRowTop));
+  }
+  for (QLabel* hidden : {secondCurrencyCaption_, total_fr, lbl_autre_devise}) hidden->hide();
+  return paymentsLabel_;
+}
+
+void DocumentEditor::openSideWindow(QWidget& window) {
+  setEnabled(false);
+  form<FormSelectRef>().setEnabled(false);
+  window.show();
+  window.raise();
+  window.activateWindow();
 }
 
 void DocumentEditor::cancelOnEscape(QWidget* control) {
@@ -626,7 +651,8 @@ void DocumentEditor::Recalcul() {
   const double total = lineTotals.ttc + NumberText::valueOr0(carriage);
   totaux->setText(NumberText::fixed(total, 2));
   const double deposit = depositBox_ ? NumberText::valueOr0(depositBox_->text()) : 0;
-  total_ttc_devis->setText(NumberText::fixed(total - deposit, 2));
+  const double payments = paymentsLabel_ ? NumberText::valueOr0(paymentsLabel_->text()) : 0;
+  total_ttc_devis->setText(NumberText::fixed(total - deposit - payments, 2));
   total_fr->setText(NumberText::fixed(NumberText::rounded(total, 2) * form<Form1>().taux_conversion, 2));
 }
 
@@ -771,6 +797,10 @@ void DocumentEditor::btn_enregistrer_Click() {
   if (ListDevis->topLevelItemCount() == 0) return refuse(design_.emptyMessage);
   if (NumberText::valueOr0(total_ttc_devis->text()) < 0) return refuse(design_.negativeMessage);
   if (!checkBeforeSave()) return;
+  if (!design_.saveQuestion.isEmpty() &&
+      MsgBox(design_.saveQuestion, MsgStyle::InformationYesNo, QStringLiteral("Confirmation")) != MsgResult::Yes) {
+    return;
+  }
 
   DocumentStore::Draft draft;
   draft.typeFacture = design_.typeFacture;

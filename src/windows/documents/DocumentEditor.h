@@ -142,6 +142,10 @@ class DocumentEditor : public ChildWindow {
     QString emptyMessage;
     QString negativeMessage;
     qint16 FormClients::*clientFileCaller = nullptr;  // the client file's flag for this editor
+    // Asked before the document is written; empty: the save asks nothing.
+    QString saveQuestion;
+    // The deposit box takes typed amounts as well as the deposit window's total.
+    bool depositTyped = false;
   };
 
   explicit DocumentEditor(Design design);
@@ -151,10 +155,17 @@ class DocumentEditor : public ChildWindow {
   QPushButton* transformToOrder_ = nullptr;
   QLineEdit* depositBox_ = nullptr;
   QComboBox* categoryList_ = nullptr;
+  // The payments received, subtracted from the amount left to pay.
+  QLabel* paymentsLabel_ = nullptr;
 
   // Adds the kind's deposit box and category list to the window (their positions and captions).
   QLineEdit* addDepositBox(QPushButton** button);
   QComboBox* addCategoryList(const QString& caption, QPushButton** button);
+  // Adds the payments row ("VERSEMENTS RECUS") above the amount left to pay, which takes the
+  // place of the second-currency figure.
+  QLabel* addPaymentsRow(QPushButton** button);
+  // Disables this editor and the reference picker and shows a side window in front.
+  void openSideWindow(QWidget& window);
   // Escape in this control asks the cancel question.
   void cancelOnEscape(QWidget* control);
   // Called last by each kind's constructor: the tab order and the keyboard handling.
@@ -213,6 +224,7 @@ class DocumentEditor : public ChildWindow {
   static bool leavesTheField(const QFocusEvent* event);
 
   Design design_;
+  QLabel* secondCurrencyCaption_ = nullptr;
   std::vector<QWidget*> cancelKeys_;
   std::vector<AmountBox> amountBoxes_;
 };

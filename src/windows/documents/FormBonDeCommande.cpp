@@ -37,7 +37,9 @@ FormBonDeCommande::FormBonDeCommande()
                       .noClientMessage = QStringLiteral("Merci de séléctionner un client pour ce bon de commande"),
                       .emptyMessage = QStringLiteral("Impossible d'enregistrer un bon de commande vide !"),
                       .negativeMessage = QStringLiteral("Votre total bon de commande est négatif !"),
-                      .clientFileCaller = &FormClients::appel_bdc}) {
+                      .clientFileCaller = &FormClients::appel_bdc,
+                      .saveQuestion = QString(),
+                      .depositTyped = false}) {
   categorie = addCategoryList(QStringLiteral("Catégorie du bon de commande"), &btn_categorie);
   acompte = addDepositBox(&btn_acompte);
   btn_transformer_facture =
@@ -113,6 +115,6 @@ void FormBonDeCommande::completeDraft(DocumentStore::Draft& draft) const {
   const QTreeWidget* rows = form<FormAcompte>().List;
   for (int i = 0; i < rows->topLevelItemCount(); ++i) {
     const QTreeWidgetItem* row = rows->topLevelItem(i);
-    draft.deposits.push_back({DateText::fromDisplay(row->text(0)), row->text(1), row->text(2)});
+    draft.deposits.push_back({DateText::fromDisplay(row->text(0)), row->text(1), row->text(2), QString()});
   }
 }

@@ -27,7 +27,9 @@ FormDevis::FormDevis()
            .noClientMessage = QStringLiteral("Merci de séléctionner un client pour ce devis"),
            .emptyMessage = QStringLiteral("Impossible d'enregistrer un devis vide !"),
            .negativeMessage = QStringLiteral("Votre total devis est négatif !"),
-           .clientFileCaller = &FormClients::appel_devis}) {
+           .clientFileCaller = &FormClients::appel_devis,
+           .saveQuestion = QString(),
+           .depositTyped = false}) {
   btn_transformer_bondecommande =
       new QPushButton(QStringLiteral("&Créer un bon de commande à partir de ce devis"));
   place(btn_transformer_bondecommande, 3600, 8760, 4995, 330);

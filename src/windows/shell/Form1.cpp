@@ -33,6 +33,7 @@
 #include "windows/payments/FormVersement.h"
 #include "windows/documents/FormBonDeCommande.h"
 #include "windows/documents/FormDevis.h"
+#include "windows/documents/FormFacture.h"
 #include "windows/settings/FormConfigCategorie.h"
 #include "windows/settings/FormConfigModePaiement.h"
 #include "windows/settings/FormConnexion.h"
@@ -428,7 +429,7 @@ void Form1::openDocument(int idFacture) {
 
 void Form1::openStoredById(int id) {
   // Errors are ignored: a document that cannot be read (or is no longer stored) opens nothing.
-  Query rs = cnx.run(QStringLiteral("SELECT type_facture, id_facture FROM facture WHERE id_facture = ?"), {id});
+  Query rs = cnx.run(QStringLiteral("SELECT type_facture, id_facture, mode_paiement FROM facture WHERE id_facture = ?"), {id});
   if (!rs.next()) return;
   const QString type = rs.text("type_facture");
   const QString idFacture = QString::number(rs.integer("id_facture"));
@@ -436,8 +437,11 @@ void Form1::openStoredById(int id) {
     openStoredDocument<FormDevis>(idFacture);
   } else if (type == DocumentKind::kBonDeCommande) {
     openStoredDocument<FormBonDeCommande>(idFacture);
+  } else if (type == DocumentKind::kFacture) {
+    form<FormFacture>().mode_paiement_piece = rs.text("mode_paiement");
+    openStoredDocument<FormFacture>(idFacture);
   }
-  // Invoices, and every other kind as a credit note, open in their own editors as they arrive.
+  // Every other kind, as a credit note, opens in its own editor once it arrives.
 }
 
 template <class Editor>
@@ -575,6 +579,9 @@ void Form1::Toolbar1_ButtonClick(int index) {
       break;
     case 2:
       openNewDocument<FormBonDeCommande>();
+      break;
+    case 3:
+      openNewDocument<FormFacture>();
       break;
     case 15:
       Form_Unload(0);
