@@ -15,6 +15,7 @@
 #include "core/Database.h"
 #include "platform/Forms.h"
 #include "windows/shell/Form1.h"
+#include "windows/Windows.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QStandardPaths::setTestModeEnabled(true);
+  provideWindows();
   FakeDesktop desktop;
   Desktop::install(&desktop);
   TestDatabase& db = TestDatabase::fresh();

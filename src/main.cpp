@@ -7,6 +7,7 @@
 #include "platform/Resources.h"
 #include "windows/settings/FormConnexion.h"
 #include "windows/shell/Form1.h"
+#include "windows/Windows.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
   QApplication::setFont(font);
   QIcon::setThemeName(QStringLiteral("Tango"));
   loadResources();
+  provideWindows();
 
   Form1& main = form<Form1>();
   // After a failed connection the main window stays hidden behind the connection settings.

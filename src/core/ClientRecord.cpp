@@ -30,6 +30,14 @@ ClientListEntry listEntry(const ClientRow& row) {
   return {key, row.nom + u' ' + row.prenom, man ? QStringLiteral("H") : QStringLiteral("F")};
 }
 
+std::optional<ClientListEntry> editorEntry(const ClientRow& row) {
+  if (row.nom.isEmpty() && row.societe.isEmpty()) return std::nullopt;
+  const QString text = row.nom.isEmpty()
+                           ? QStringLiteral("(S)-") + row.societe
+                           : QStringLiteral("(P)-") + row.civilite + u',' + row.nom + u',' + row.prenom;
+  return ClientListEntry{u'#' + QString::number(row.id_client), text, QString()};
+}
+
 int idFromKey(const QString& key) {
   QString digits = key;
   digits.remove(u'#');

@@ -42,6 +42,11 @@ struct ClientListEntry {
 // row for a private person (surname, a blank, first name; "H" for "Mr.", "F" otherwise).
 ClientListEntry listEntry(const ClientRow& row);
 
+// How a document editor's client list shows a client: a company "(S)-" and its name, a private
+// person "(P)-" and civility, surname and first name separated by ","; none for a row with
+// neither a surname nor a company name.
+std::optional<ClientListEntry> editorEntry(const ClientRow& row);
+
 // The id that a list key ("#" followed by the id) names; 0 for the blank record "#0" and for
 // a key that holds no number.
 int idFromKey(const QString& key);

@@ -25,6 +25,16 @@ std::vector<ClientListEntry> listed(const QString& filterKey) {
   return entries;
 }
 
+std::vector<ClientListEntry> forEditors(QString* error) {
+  std::vector<ClientListEntry> entries;
+  Query q = db().run(QStringLiteral("SELECT * FROM client ORDER BY nom,societe ASC"));
+  if (!q.ok()) *error = q.error();
+  while (q.next()) {
+    if (auto entry = editorEntry(ClientRow::from(q))) entries.push_back(std::move(*entry));
+  }
+  return entries;
+}
+
 std::vector<ClientListEntry> startingWith(const QString& typed, bool particuliers, QString* error) {
   // The backslash is the pattern's escape character (named by its code, whatever the server
   // does with backslashes in literals): a typed one is doubled so that it matches itself and

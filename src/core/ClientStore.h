@@ -15,6 +15,10 @@ namespace ClientStore {
 // surname. Carries on past failures: a failed query gives no entries.
 std::vector<ClientListEntry> listed(const QString& filterKey);
 
+// Every client as a document editor's client list shows it (editorEntry), by surname then
+// company name. A refused statement lists nobody, with the driver's words in *error.
+std::vector<ClientListEntry> forEditors(QString* error);
+
 // The clients whose private surname (particuliers) or company name (sociétés) starts with the
 // typed text, ordered by that name: private persons have an empty `societe`, companies not. A
 // "%" or "_" typed keeps its pattern meaning ("any text", "any one character"); every other

@@ -1,5 +1,7 @@
 #include "core/DocumentStore.h"
 
+#include <map>
+
 #include "core/ClientStore.h"
 #include "core/Database.h"
 #include "core/DocumentKind.h"
@@ -15,6 +17,11 @@ bool exec(const Database& db, const QString& sql, const Values& values, QString*
   const Query q = db.run(sql, values);
   if (!q.ok()) *error = q.error();
   return q.ok();
+}
+
+// Adds a payment's amount to a sum; an amount that is not a number is left out.
+void addPayment(double& sum, const QString& montant) {
+  if (const auto amount = NumberText::parse(montant)) sum += *amount;
 }
 
 int categoryId(const Database& db, const QString& name) {
@@ -68,6 +75,88 @@ QString transformationNote(const QString& sourceType, const QString& targetType,
 }
 
 }  // namespace
+
+std::optional<DocumentRecord> read(const Database& db, int idFacture, QString* error) {
+  Query q = db.run(QStringLiteral("SELECT * FROM facture WHERE id_facture = ?"), {idFacture});
+  if (!q.ok()) *error = q.error();
+  if (!q.next()) return std::nullopt;
+  return DocumentRecord::from(q);
+}
+
+std::vector<Listed> listForRegister(const Database& db, int limit, QString* error) {
+  std::vector<Listed> page;
+  Query rs = db.run(QStringLiteral("SELECT * FROM facture ORDER BY id_facture DESC LIMIT ?"), {limit});
+  while (rs.next()) page.push_back({DocumentRecord::from(rs), {}});
+  if (!rs.ok()) *error = rs.error();
+  if (page.empty()) return page;
+
+  std::map<int, QString> categories;
+  Query c = db.run(QStringLiteral("SELECT id_categorie, categorie FROM categorie"));
+  while (c.next()) categories[c.integer("id_categorie")] = c.text("categorie");
+  // The page holds every document from its oldest id up: their payments are those from that id.
+  std::map<int, double> payments;
+  Query v = db.run(QStringLiteral("SELECT id_facture, montant FROM versement WHERE id_facture >= ? "
+                                  "ORDER BY id_facture, id_versement"),
+                   {page.back().document.id_facture});
+  while (v.next()) addPayment(payments[v.integer("id_facture")], v.text("montant"));
+  for (const Query* q : {&c, &v}) {
+    if (!q->ok() && error->isEmpty()) *error = q->error();
+  }
+
+  for (Listed& l : page) {
+    const auto category = categories.find(l.document.id_categorie);
+    if (category != categories.end()) l.figures.categorie = category->second;
+    const auto paid = payments.find(l.document.id_facture);
+    if (paid != payments.end()) l.figures.versements = paid->second;
+  }
+  return page;
+}
+
+QString categoryName(const Database& db, int idCategorie) {
+  QString name;
+  Query q = db.run(QStringLiteral("SELECT categorie FROM categorie WHERE id_categorie = ?"), {idCategorie});
+  while (q.next()) name = q.text("categorie");
+  return name;
+}
+
+double paymentsTotal(const Database& db, int idFacture) {
+  double total = 0;
+  Query q = db.run(QStringLiteral("SELECT montant FROM versement WHERE id_facture = ? ORDER BY id_versement"),
+                   {idFacture});
+  while (q.next()) addPayment(total, q.text("montant"));
+  return total;
+}
+
+std::vector<DocumentRecord> invoicesOf(const Database& db, int idClient) {
+  std::vector<DocumentRecord> invoices;
+  Query q = db.run(QStringLiteral("SELECT * FROM facture WHERE id_client = ? AND type_facture = ? "
+                                  "ORDER BY id_facture DESC"),
+                   {idClient, DocumentKind::kFacture});
+  while (q.next()) invoices.push_back(DocumentRecord::from(q));
+  return invoices;
+}
+
+bool mayDelete(const Database& db, int idFacture) {
+  Query doc = db.run(QStringLiteral("SELECT type_facture, numero_facture FROM facture WHERE id_facture = ?"),
+                     {idFacture});
+  if (!doc.next()) return false;
+  const QString type = doc.text("type_facture");
+  const EditorKind* kind = EditorKinds::byType(type);
+  if (kind && kind->anyNumberDeletable) return true;
+  Query highest = db.run(QStringLiteral("SELECT MAX(numero_facture) AS max FROM facture WHERE type_facture = ?"),
+                         {type});
+  return highest.next() && highest.integer("max") == doc.integer("numero_facture");
+}
+
+bool remove(Database& db, int idFacture, QString* error) {
+  return inTransaction(db, [&] {
+    for (const char* sql : {"DELETE FROM facture WHERE id_facture = ?", "DELETE FROM versement WHERE id_facture = ?",
+                            "DELETE FROM acompte WHERE id_facture = ?"}) {
+      if (!exec(db, QString::fromLatin1(sql), {idFacture}, error)) return false;
+    }
+    return true;
+  }, error);
+}
 
 int save(Database& db, const Draft& d, QString* error) {
   const bool order = d.typeFacture == DocumentKind::kBonDeCommande;

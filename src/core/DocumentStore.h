@@ -5,12 +5,46 @@
 #include <optional>
 #include <vector>
 
+#include "core/DocumentRecord.h"
+
 class Database;
 
-// Writing documents: the save of an editor's document (quote, order or invoice) and the
-// transformation of a stored quote or order into the next kind. Each runs in one transaction: a refused statement
-// leaves the database as it was.
+// The documents of table `facture` with their deposits and payments: reading one, listing the
+// register's page with its figures, the save of an editor's document (quote, order or invoice), the transformation of a
+// stored quote or order into the next kind and the delete. Each write runs in one transaction: a
+// refused statement leaves the database as it was.
 namespace DocumentStore {
+
+// The document of this id; nothing when there is none or it cannot be read, the driver's words
+// then in *error.
+std::optional<DocumentRecord> read(const Database& db, int idFacture, QString* error);
+
+// A listed document with what the register shows beyond its row.
+struct Listed {
+  DocumentRecord document;
+  DocumentFigures figures;
+};
+
+// The `limit` newest documents, newest first, each with its category's name and the sum of its
+// payments, read in three statements for the whole page. A refused read lists what was read,
+// with the driver's words in *error.
+std::vector<Listed> listForRegister(const Database& db, int limit, QString* error);
+
+// The name of the category of this id (empty when none); the sum of a document's payments,
+// a payment whose amount is not a number left out. Each reads on its own.
+QString categoryName(const Database& db, int idCategorie);
+double paymentsTotal(const Database& db, int idFacture);
+
+// The invoices of a client, newest first; nothing read when the statement is refused.
+std::vector<DocumentRecord> invoicesOf(const Database& db, int idClient);
+
+// A document that may be deleted: any number of a kind that allows it (quotes), otherwise only
+// the highest number of its kind. False when the document cannot be read.
+bool mayDelete(const Database& db, int idFacture);
+
+// Deletes a document with its payments and deposits, all or nothing; false with the driver's
+// words in *error.
+bool remove(Database& db, int idFacture, QString* error);
 
 struct Deposit {
   QDate date;

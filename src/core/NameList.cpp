@@ -51,3 +51,11 @@ bool NameList::rename(const Database& db, const QString& from, const QString& to
 bool NameList::remove(const Database& db, const QString& name, QString* error) const {
   return succeeded(db.run(delete_, {name}), error);
 }
+
+std::vector<std::pair<int, QString>> categoriesWithIds(const Database& db, QString* error) {
+  std::vector<std::pair<int, QString>> categories;
+  Query q = db.run(QStringLiteral("SELECT * FROM categorie ORDER BY categorie ASC"));
+  while (q.next()) categories.emplace_back(q.integer("id_categorie"), q.text("categorie"));
+  succeeded(q, error);
+  return categories;
+}

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <utility>
+#include <vector>
 
 class Database;
 
@@ -33,3 +35,7 @@ class NameList {
   QString update_;
   QString delete_;
 };
+
+// The categories with their ids, ascending by name. On a refused read those read so far, with
+// the driver's words in *error.
+std::vector<std::pair<int, QString>> categoriesWithIds(const Database& db, QString* error);

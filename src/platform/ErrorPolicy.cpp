@@ -2,9 +2,11 @@
 
 #include "platform/MessageBox.h"
 
-bool failed(const Query& query, OnError policy) {
-  if (query.ok()) return false;
-  if (policy == OnError::Stop) reportDatabaseError(query.error());
+bool failed(const Query& query, OnError policy) { return failed(query.error(), policy); }
+
+bool failed(const QString& driverText, OnError policy) {
+  if (driverText.isEmpty()) return false;
+  if (policy == OnError::Stop) reportDatabaseError(driverText);
   return true;
 }
 

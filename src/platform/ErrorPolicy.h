@@ -11,6 +11,8 @@ enum class OnError { Stop, CarryOn };
 
 // True when the statement failed; under Stop the failure has then been shown.
 bool failed(const Query& query, OnError policy);
+// The same for a model call that gave its error as the driver's words (empty: no failure).
+bool failed(const QString& driverText, OnError policy);
 
 // Shows a refused write: "Erreur bloquante" with the driver's words.
 void reportDatabaseError(const QString& driverText);

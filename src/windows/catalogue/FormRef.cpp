@@ -19,7 +19,7 @@
 #include "core/NumberText.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
-#include "windows/shell/Form1.h"
+#include "platform/MainWindow.h"
 
 namespace {
 
@@ -248,7 +248,7 @@ void FormRef::TreeRef_NodeClick(QTreeWidgetItem* node) {
     Catalogue catalogue(db_);
     const std::optional<ReferenceRow> row = catalogue.reference(key.name);
     if (!row) return (void)showRefusal(catalogue);
-    const QString rate = ReferencePrice::rateOrDefault(row->tva, form<Form1>().TauxTVA1);
+    const QString rate = ReferencePrice::rateOrDefault(row->tva, MainWindow::get().TauxTVA1);
     if (!RefreshCBtva(rate) || !RefreshCBrubrique(row->rubrique)) return;
     txt_reference->setText(row->id_ref);
     txt_designation->setText(row->designation);
@@ -430,7 +430,7 @@ void FormRef::btn_fermer_Click() {
     picker.raise();
     picker.activateWindow();
   } else {
-    Form1& main = form<Form1>();
+    MainWindow& main = MainWindow::get();
     main.setEnabled(true);
     main.activateWindow();
   }

@@ -17,10 +17,9 @@
 #include "core/Database.h"
 #include "platform/Forms.h"
 #include "platform/Twips.h"
-#include "windows/documents/FormBonDeCommande.h"
-#include "windows/documents/FormDevis.h"
-#include "windows/documents/FormFacture.h"
-#include "windows/shell/Form1.h"
+#include "core/DocumentKind.h"
+#include "platform/MainWindow.h"
+#include "windows/catalogue/ReferenceTarget.h"
 
 namespace {
 
@@ -103,7 +102,8 @@ FormSelectRef::~FormSelectRef() = default;
 void FormSelectRef::Form_Load() {
   // Docked beside the quote editor's window: the four editors share its designed place, so the
   // picker stands beside whichever editor is in use until the user moves one.
-  const QRect editor = form<FormDevis>().frameGeometry();
+  const QWidget* quoteEditor = Forms::byRole(DocumentKind::kDevis);
+  const QRect editor = quoteEditor ? quoteEditor->frameGeometry() : QRect();
   const int left = Twips::fromPixels(editor.x()) + Twips::fromPixels(editor.width()) + kDockGap;
   move(Twips::toPixels(left), editor.y());
   clear_baspage();
@@ -138,7 +138,7 @@ void FormSelectRef::TreeRef_NodeClick(QTreeWidgetItem* node) {
     const std::optional<ReferenceRow> row = catalogue.reference(key.name);
     if (!row) showRefusal(catalogue);
     if (row && !row->id_ref.isEmpty()) {
-      const QString rate = ReferencePrice::rateOrDefault(row->tva, form<Form1>().TauxTVA1);
+      const QString rate = ReferencePrice::rateOrDefault(row->tva, MainWindow::get().TauxTVA1);
       lbl_ref_piece->setText(row->id_ref);
       lbl_designation->setText(row->designation);
       lbl_prix_ht->setText(row->puht);
@@ -162,36 +162,15 @@ bool FormSelectRef::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- Handing a reference to an editor
 
-QString FormSelectRef::kindOf(const DocumentEditor& editor) {
-  if (dynamic_cast<const FormDevis*>(&editor)) return FormDevis::kReferencePickerKind;
-  if (dynamic_cast<const FormBonDeCommande*>(&editor)) return FormBonDeCommande::kReferencePickerKind;
-  if (dynamic_cast<const FormFacture*>(&editor)) return FormFacture::kReferencePickerKind;
-  return QString();
-}
-
-DocumentEditor* FormSelectRef::servedEditor() const {
-  if (type_piece == FormDevis::kReferencePickerKind) return &form<FormDevis>();
-  if (type_piece == FormBonDeCommande::kReferencePickerKind) return &form<FormBonDeCommande>();
-  if (type_piece == FormFacture::kReferencePickerKind) return &form<FormFacture>();
-  // CREDIT-NOTE EDITOR: "avoir", or any other word, serves FormAvoir. Until it exists the
-  // reference goes to no editor.
-  return nullptr;
+ReferenceTarget* FormSelectRef::servedEditor() const {
+  // A word whose editor the program does not provide yet serves no editor.
+  return Forms::byRole<ReferenceTarget>(EditorKinds::byReferencePickerWord(type_piece).typeFacture);
 }
 
 void FormSelectRef::btn_ajouter_Click() {
-  DocumentEditor* editor = servedEditor();
-  if (!editor) return;
-  // The price handed over excludes VAT, exactly as stored.
-  editor->ht->setChecked(true);
-  editor->ttc->setChecked(false);
-  editor->reference->setText(lbl_ref_piece->text());
-  editor->designation->setText(lbl_designation->text());
-  editor->puht->setText(lbl_prix_ht->text());
-  // The user types the quantity next.
-  editor->activateWindow();
-  editor->qte->setFocus();
-  editor->r->setText(QStringLiteral("0"));
-  editor->RefreshTVA(lbl_tva->text());
+  if (ReferenceTarget* editor = servedEditor()) {
+    editor->takeReference(lbl_ref_piece->text(), lbl_designation->text(), lbl_prix_ht->text(), lbl_tva->text());
+  }
 }
 
 // ---- The catalogue editor

@@ -6,7 +6,7 @@
 #include "platform/ChildWindow.h"
 
 class CatalogueTree;
-class DocumentEditor;
+class ReferenceTarget;
 class QLabel;
 class QPushButton;
 class QStatusBar;
@@ -34,10 +34,6 @@ class FormSelectRef : public ChildWindow {
   void RefreshTreeRef();
   // Empties the detail.
   void clear_baspage();
-
-  // The word that `type_piece` takes for this editor; empty for an editor the picker does not
-  // know.
-  static QString kindOf(const DocumentEditor& editor);
 
   // ---- Event handlers
   void TreeRef_NodeClick(QTreeWidgetItem* node);
@@ -72,8 +68,9 @@ class FormSelectRef : public ChildWindow {
 
  private:
   void affiche_statut(const QString& text);
-  // The editor that `type_piece` names; nullptr while that editor does not exist.
-  DocumentEditor* servedEditor() const;
+  // The editor that `type_piece` names, by the editor kinds; nullptr while that editor does not
+  // exist.
+  ReferenceTarget* servedEditor() const;
 
   std::unique_ptr<CatalogueTree> tree_;
 };

@@ -15,15 +15,14 @@
 #include "core/ClientStore.h"
 #include "windows/clients/OptionGroup.h"
 #include "windows/catalogue/FormSelectRef.h"
-#include "windows/documents/FormBonDeCommande.h"
-#include "windows/documents/FormDevis.h"
-#include "windows/documents/FormFacture.h"
 #include "core/DateText.h"
 #include "platform/Desktop.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
 #include "platform/Twips.h"
-#include "windows/shell/Form1.h"
+#include "core/DocumentKind.h"
+#include "platform/MainWindow.h"
+#include "windows/clients/ClientTarget.h"
 
 namespace {
 
@@ -389,32 +388,40 @@ void FormClients::btn_quitter_Click() {
   refresh_ListClient();
   if (handBackToEditor()) return;
   // Opened from the main window: the main window takes over again. No window is given the focus.
-  form<Form1>().setEnabled(true);
+  MainWindow::get().setEnabled(true);
   hide();
 }
 
-// When a document editor opened the window (appel_devis, appel_facture or appel_bdc is 1, tried
-// in that order), closing gives that editor back: enabled, its client list reloaded and, when a
-// client was added meanwhile, that client selected.
+qint16* FormClients::callerFlag(const QString& call) {
+  if (call == QLatin1String("appel_devis")) return &appel_devis;
+  if (call == QLatin1String("appel_facture")) return &appel_facture;
+  if (call == QLatin1String("appel_bdc")) return &appel_bdc;
+  return nullptr;
+}
+
+// When a document editor opened the window (its flag is 1; the editors are tried in the order of
+// the editor kinds: quote, invoice, order), closing gives that editor back: enabled, its client
+// list reloaded and, when a client was added meanwhile, that client selected. A flag whose
+// editor the program does not provide yet is left alone.
 bool FormClients::handBackToEditor() {
-  DocumentEditor* editor = nullptr;
-  if (appel_devis == 1) {
-    appel_devis = 0;
-    editor = &form<FormDevis>();
-  } else if (appel_facture == 1) {
-    appel_facture = 0;
-    editor = &form<FormFacture>();
-  } else if (appel_bdc == 1) {
-    appel_bdc = 0;
-    editor = &form<FormBonDeCommande>();
+  QWidget* editor = nullptr;
+  for (const EditorKind& kind : EditorKinds::all()) {
+    qint16* flag = callerFlag(kind.clientFileCall);
+    if (!flag || *flag != 1) continue;
+    editor = Forms::byRole(kind.typeFacture);
+    if (!editor) continue;
+    *flag = 0;
+    break;
   }
-  if (!editor) return false;
+  auto* target = dynamic_cast<ClientTarget*>(editor);
+  if (!target) return false;
   editor->setEnabled(true);
   form<FormSelectRef>().setEnabled(true);
   hide();
-  editor->RefreshClient();
+  target->RefreshClient();
   if (client_ajoute == 1 && lastAddedId_ > 0) {
-    editor->client->setCurrentIndex(editor->client->findData(QStringLiteral("#%1").arg(lastAddedId_)));
+    QComboBox* list = target->clientList();
+    list->setCurrentIndex(list->findData(QStringLiteral("#%1").arg(lastAddedId_)));
   }
   editor->activateWindow();
   return true;

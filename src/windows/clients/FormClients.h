@@ -29,6 +29,8 @@ class FormClients : public ChildWindow {
   qint16 appel_facture = 0;
   qint16 appel_bdc = 0;
   qint16 client_ajoute = 0;
+  // The flag that a kind's `clientFileCall` names; nullptr for a name the window does not know.
+  qint16* callerFlag(const QString& call);
 
   // ---- Public methods
   // Rebuilds the list by the chosen filter, the blank record "< Fiche Vierge >" first.

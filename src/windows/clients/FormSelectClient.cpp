@@ -16,9 +16,8 @@
 #include "platform/ErrorPolicy.h"
 #include "platform/Forms.h"
 #include "platform/Twips.h"
-#include "windows/documents/FormBonDeCommande.h"
-#include "windows/documents/FormDevis.h"
-#include "windows/documents/FormFacture.h"
+#include "core/DocumentKind.h"
+#include "windows/clients/ClientTarget.h"
 
 namespace {
 
@@ -26,22 +25,20 @@ namespace {
 constexpr int kKeyRole = Qt::UserRole;
 constexpr int kPictureRole = Qt::UserRole + 1;
 
-const QString kDevis = QStringLiteral("Devis");
-const QString kBonDeCommande = QStringLiteral("BonDeCommande");
-const QString kFacture = QStringLiteral("Facture");
-
 // Selects the client of this key in an editor's client list. A client stored since the editor
 // filled its list is not in it: the list is read again, and when the client is still missing
 // the client chosen before stays chosen.
-void chooseClient(DocumentEditor& editor, const QString& key) {
-  int index = editor.client->findData(key);
+void chooseClient(ClientTarget& editor, const QString& key) {
+  QComboBox* list = editor.clientList();
+  int index = list->findData(key);
   if (index < 0) {
     const QString before = editor.clientKey();
     editor.RefreshClient();
-    index = editor.client->findData(key);
-    if (index < 0) index = editor.client->findData(before);
+    list = editor.clientList();
+    index = list->findData(key);
+    if (index < 0) index = list->findData(before);
   }
-  if (index >= 0) editor.client->setCurrentIndex(index);
+  if (index >= 0) list->setCurrentIndex(index);
 }
 
 }  // namespace
@@ -157,33 +154,26 @@ void FormSelectClient::ListClient_ItemClick(QTreeWidgetItem* item) {
 
 // ---- Handing the client to the editor
 
-QString FormSelectClient::kindOf(const DocumentEditor& editor) {
-  if (dynamic_cast<const FormDevis*>(&editor)) return kDevis;
-  if (dynamic_cast<const FormBonDeCommande*>(&editor)) return kBonDeCommande;
-  if (dynamic_cast<const FormFacture*>(&editor)) return kFacture;
-  return QString();
-}
-
-DocumentEditor* FormSelectClient::servedEditor() const {
-  if (type_piece == kDevis) return &form<FormDevis>();
-  if (type_piece == kBonDeCommande) return &form<FormBonDeCommande>();
-  if (type_piece == kFacture) return &form<FormFacture>();
-  // CREDIT-NOTE EDITOR: "Avoir" serves FormAvoir. Until it exists no editor receives the client.
-  return nullptr;
+QWidget* FormSelectClient::servedEditor() const {
+  // A word whose editor the program does not provide yet serves no editor.
+  const EditorKind* kind = EditorKinds::byClientPickerWord(type_piece);
+  return kind ? Forms::byRole(kind->typeFacture) : nullptr;
 }
 
 void FormSelectClient::btn_selectionner_Click() {
   QTreeWidgetItem* entry = ListClient->selectedItems().value(0);
   if (!entry) return;
   // The editor follows the change of its client list (its purchase total) by itself.
-  if (DocumentEditor* editor = servedEditor()) chooseClient(*editor, entry->data(0, kKeyRole).toString());
+  if (auto* editor = dynamic_cast<ClientTarget*>(servedEditor())) {
+    chooseClient(*editor, entry->data(0, kKeyRole).toString());
+  }
   // CREDIT-NOTE EDITOR: when type_piece is "Avoir", FormAvoir.RefreshFactureLiee is called here.
   btn_annuler_Click();
 }
 
 void FormSelectClient::btn_annuler_Click() {
   hide();
-  DocumentEditor* editor = servedEditor();
+  QWidget* editor = servedEditor();
   if (editor) editor->setEnabled(true);
   FormSelectRef& references = form<FormSelectRef>();
   references.setEnabled(true);

@@ -4,7 +4,6 @@
 
 #include "platform/ChildWindow.h"
 
-class DocumentEditor;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -30,10 +29,6 @@ class FormSelectClient : public ChildWindow {
   void Reset();
   // Rebuilds the list from the search text and the chosen option.
   void RefreshListClient();
-
-  // The word that `type_piece` takes for this editor; empty for an editor the picker does not
-  // know.
-  static QString kindOf(const DocumentEditor& editor);
 
   // ---- Events
   void Form_Load();
@@ -61,6 +56,7 @@ class FormSelectClient : public ChildWindow {
 
  private:
   void clearDetails();
-  // The editor that `type_piece` names; nullptr while that editor does not exist.
-  DocumentEditor* servedEditor() const;
+  // The editor that `type_piece` names, by the editor kinds; nullptr while that editor does not
+  // exist.
+  QWidget* servedEditor() const;
 };

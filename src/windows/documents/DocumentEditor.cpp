@@ -31,7 +31,10 @@
 #include "core/Numbering.h"
 #include "core/DocumentStore.h"
 #include "core/LineEntry.h"
-#include "windows/shell/Form1.h"
+#include "core/ClientStore.h"
+#include "core/DocumentKind.h"
+#include "core/NameList.h"
+#include "platform/MainWindow.h"
 
 namespace {
 
@@ -290,6 +293,14 @@ void DocumentEditor::openSideWindow(QWidget& window) {
   window.activateWindow();
 }
 
+void DocumentEditor::backFromSideWindow() {
+  setEnabled(true);
+  form<FormSelectRef>().setEnabled(true);
+  show();
+  raise();
+  activateWindow();
+}
+
 void DocumentEditor::cancelOnEscape(QWidget* control) {
   cancelKeys_.push_back(control);
   control->installEventFilter(this);
@@ -321,7 +332,7 @@ void DocumentEditor::Form_Load() {
   ClearFormDevis();
   createColumns();
   // Beside the editor the reference picker is shown or hidden as Form1.selectref_affiche says.
-  Form1& main = form<Form1>();
+  MainWindow& main = MainWindow::get();
   if (main.selectref_affiche == 1) {
     form<FormSelectRef>().show();
   } else if (Forms::isLoaded<FormSelectRef>()) {
@@ -335,7 +346,7 @@ void DocumentEditor::Form_Load() {
 
 void DocumentEditor::RefreshTVA(const QString& taux) {
   const QSignalBlocker quiet(tva);
-  RateList::fill(tva, form<Form1>().cnx, taux);
+  RateList::fill(tva, MainWindow::get().cnx, taux);
 }
 
 void DocumentEditor::RefreshClient() {
@@ -353,20 +364,14 @@ bool DocumentEditor::refillClients(OnError policy) {
     client->clear();
     client->addItem(QStringLiteral(" - Veuillez sélectionner -"), kNoClientKey);
     client->setCurrentIndex(0);
-    Query q = form<Form1>().cnx.run(QStringLiteral("SELECT * FROM client ORDER BY nom,societe ASC"));
-    ok = !failed(q, policy);
+    QString error;
+    const std::vector<ClientListEntry> entries = ClientStore::forEditors(&error);
+    ok = !failed(error, policy);
     const bool reselect = mode_modification == 1;
     const int storedClient = id_client_piece.toInt();
-    while (q.next()) {
-      const QString nom = q.text("nom");
-      const QString societe = q.text("societe");
-      if (nom.isEmpty() && societe.isEmpty()) continue;
-      const QString text =
-          nom.isEmpty() ? QStringLiteral("(S)-") + societe
-                        : QStringLiteral("(P)-") + q.text("civilite") + u',' + nom + u',' + q.text("prenom");
-      const int id = q.integer("id_client");
-      client->addItem(text, QStringLiteral("#") + QString::number(id));
-      if (reselect && id == storedClient) client->setCurrentIndex(client->count() - 1);
+    for (const ClientListEntry& entry : entries) {
+      client->addItem(entry.text, entry.key);
+      if (reselect && idFromKey(entry.key) == storedClient) client->setCurrentIndex(client->count() - 1);
     }
   }
   RefreshTotalClient();
@@ -376,13 +381,13 @@ bool DocumentEditor::refillClients(OnError policy) {
 bool DocumentEditor::refillCategories(OnError policy, int idCategorie) {
   const QSignalBlocker quiet(categoryList_);
   categoryList_->clear();
-  Query q = form<Form1>().cnx.run(QStringLiteral("SELECT * FROM categorie ORDER BY categorie ASC"));
-  const bool ok = !failed(q, policy);
+  QString error;
+  const auto categories = categoriesWithIds(MainWindow::get().cnx, &error);
+  const bool ok = !failed(error, policy);
   int selected = -1;
-  while (q.next()) {
-    categoryList_->addItem(q.text("categorie"));
-    if (mode_modification == 1 && q.integer("id_categorie") == idCategorie)
-      selected = categoryList_->count() - 1;
+  for (const auto& [id, name] : categories) {
+    categoryList_->addItem(name);
+    if (mode_modification == 1 && id == idCategorie) selected = categoryList_->count() - 1;
   }
   // No category is chosen until the user picks one (or the stored one is found).
   categoryList_->setCurrentIndex(selected);
@@ -391,6 +396,19 @@ bool DocumentEditor::refillCategories(OnError policy, int idCategorie) {
 
 QString DocumentEditor::clientKey() const {
   return client->currentIndex() < 0 ? QString() : client->currentData().toString();
+}
+
+void DocumentEditor::takeReference(const QString& code, const QString& designationText,
+                                   const QString& priceExcludingVat, const QString& rate) {
+  ht->setChecked(true);
+  ttc->setChecked(false);
+  reference->setText(code);
+  designation->setText(designationText);
+  puht->setText(priceExcludingVat);
+  activateWindow();
+  qte->setFocus();
+  r->setText(QStringLiteral("0"));
+  RefreshTVA(rate);
 }
 
 void DocumentEditor::RefreshTotalClient() {
@@ -404,14 +422,8 @@ void DocumentEditor::RefreshTotalClient() {
   }
   double sum = 0;
   // Carries on: invoices that cannot be read count for nothing.
-  Query q = form<Form1>().cnx.run(
-      QStringLiteral(
-          "SELECT contenu, port, acompte FROM facture WHERE id_client = ? AND type_facture = 'Facture' "
-          "ORDER BY id_facture DESC"),
-      {idClient});
-  while (q.next()) {
-    sum += calcul_total(q.text("contenu"), NumberText::valueOr0(q.text("port")),
-                        NumberText::valueOr0(q.text("acompte")));
+  for (const DocumentRecord& invoice : DocumentStore::invoicesOf(MainWindow::get().cnx, idClient)) {
+    sum += calcul_total(invoice.contenu, NumberText::valueOr0(invoice.port), NumberText::valueOr0(invoice.acompte));
   }
   if (design_.purchaseTotalCountsScreen && mode_modification != 1)
     sum += NumberText::valueOr0(totaux->text());
@@ -421,7 +433,7 @@ void DocumentEditor::RefreshTotalClient() {
 // ---- Layers
 
 void DocumentEditor::showLayer(bool stored) {
-  lbl_encart->setText(form<Form1>().*design_.encart);
+  lbl_encart->setText(MainWindow::get().*design_.encart);
   lbl_titre->setText(stored ? design_.editTitle : design_.newTitle);
   // A new client can be created for a new document only.
   btn_nouveauclient->setVisible(!stored);
@@ -452,31 +464,32 @@ void DocumentEditor::modification_layer() {
     return;
   }
   id_piece = QString::number(id);
-  Query row = form<Form1>().cnx.run(QStringLiteral("SELECT * FROM facture WHERE id_facture = ?"), {id});
-  if (failed(row, OnError::Stop)) return;
-  if (!row.next()) {
+  QString error;
+  const std::optional<DocumentRecord> row = DocumentStore::read(MainWindow::get().cnx, id, &error);
+  if (failed(error, OnError::Stop)) return;
+  if (!row) {
     MsgBox(QStringLiteral("Cette pièce commerciale n'existe plus."), MsgStyle::Exclamation,
            QStringLiteral("Erreur bloquante"));
     return;
   }
-  id_client_piece = QString::number(row.integer("id_client"));
-  readStoredRow(row);
+  id_client_piece = QString::number(row->id_client);
+  readStoredRow(*row);
 
-  const bool transformed = !row.text("transforme").isEmpty();
+  const bool transformed = !row->transforme.isEmpty();
   for (QPushButton* b :
        {btn_enregistrer, transformToOrder_, transformToInvoice_, btn_ajouter, btn_supprimer}) {
     if (b) b->setVisible(!transformed);
   }
   lbl_transforme->setText(transformed ? design_.transformedNotice : QString());
 
-  lbl_date->setText(DateText::display(row.date("date_creation")));
-  port->setText(row.text("port"));
-  if (depositBox_) depositBox_->setText(row.text("acompte"));
-  commentaires->setPlainText(DocumentText::decodeComments(row.text("commentaires")));
+  lbl_date->setText(DateText::display(row->date_creation));
+  port->setText(row->port);
+  if (depositBox_) depositBox_->setText(row->acompte);
+  commentaires->setPlainText(DocumentText::decodeComments(row->commentaires));
 
   // Each stored line goes through the add routine as a line typed excluding VAT, with its own
   // rate, whether or not the rate list holds it.
-  for (const DocumentText::Line& line : DocumentText::readContenu(row.text("contenu"))) {
+  for (const DocumentText::Line& line : DocumentText::readContenu(row->contenu)) {
     reference->setText(line.reference);
     designation->setText(line.designation);
     qte->setText(line.quantityText);
@@ -489,10 +502,10 @@ void DocumentEditor::modification_layer() {
   refillLists(OnError::Stop);
 }
 
-void DocumentEditor::readStoredRow(const Query& /*row*/) {}
+void DocumentEditor::readStoredRow(const DocumentRecord& /*row*/) {}
 
 void DocumentEditor::ClearFormDevis() {
-  Form1& main = form<Form1>();
+  MainWindow& main = MainWindow::get();
   lbl_client->setText(main.libelle_client);
   lbl_port->setText(main.libelle_port);
   lbl_date->setText(DateText::display(Desktop::current().today()));
@@ -530,7 +543,7 @@ void DocumentEditor::ClearFormDevis() {
 }
 
 void DocumentEditor::showLogo() {
-  Form1& main = form<Form1>();
+  MainWindow& main = MainWindow::get();
   if (design_.clearDefaultsLogo && main.logo.isEmpty()) {
     main.logo = Desktop::current().programFolder() + QStringLiteral("/Images/Logo.bmp");
   }
@@ -653,7 +666,7 @@ void DocumentEditor::Recalcul() {
   const double deposit = depositBox_ ? NumberText::valueOr0(depositBox_->text()) : 0;
   const double payments = paymentsLabel_ ? NumberText::valueOr0(paymentsLabel_->text()) : 0;
   total_ttc_devis->setText(NumberText::fixed(total - deposit - payments, 2));
-  total_fr->setText(NumberText::fixed(NumberText::rounded(total, 2) * form<Form1>().taux_conversion, 2));
+  total_fr->setText(NumberText::fixed(NumberText::rounded(total, 2) * MainWindow::get().taux_conversion, 2));
 }
 
 void DocumentEditor::watchAmountBox(QLineEdit* box, bool dotIsComma) {
@@ -724,11 +737,11 @@ bool DocumentEditor::eventFilter(QObject* watched, QEvent* event) {
 
 int DocumentEditor::nextNumber(const QString& typeFacture) {
   QString error;
-  return Numbering::next(form<Form1>().cnx, typeFacture, &error);
+  return Numbering::next(MainWindow::get().cnx, typeFacture, &error);
 }
 
 void DocumentEditor::leaveEditor() {
-  Form1& main = form<Form1>();
+  MainWindow& main = MainWindow::get();
   main.setEnabled(true);
   hide();
   form<FormSelectRef>().hide();
@@ -752,7 +765,7 @@ void DocumentEditor::btn_selection_client_Click() {
   picker.show();
   picker.raise();
   picker.activateWindow();
-  picker.type_piece = FormSelectClient::kindOf(*this);
+  picker.type_piece = design_.kind->clientPickerWord;
   picker.Reset();
 }
 
@@ -763,19 +776,19 @@ void DocumentEditor::btn_nouveauclient_Click() {
   clients.show();
   clients.clear_info();
   clients.refresh_ListClient();
-  clients.*design_.clientFileCaller = 1;
+  if (qint16* called = clients.callerFlag(design_.kind->clientFileCall)) *called = 1;
   clients.client_ajoute = 0;
 }
 
 void DocumentEditor::btn_references_Click() {
   // The choice holds for the next documents too; the editor stays enabled either way.
-  Form1& main = form<Form1>();
+  MainWindow& main = MainWindow::get();
   FormSelectRef& picker = form<FormSelectRef>();
   if (main.selectref_affiche != 1) {
     main.selectref_affiche = 1;
     picker.Form_Load();
     picker.show();
-    picker.type_piece = FormSelectRef::kindOf(*this);
+    picker.type_piece = design_.kind->referencePickerWord;
   } else {
     main.selectref_affiche = 0;
     picker.hide();
@@ -803,7 +816,7 @@ void DocumentEditor::btn_enregistrer_Click() {
   }
 
   DocumentStore::Draft draft;
-  draft.typeFacture = design_.typeFacture;
+  draft.typeFacture = design_.kind->typeFacture;
   draft.idPiece = mode_modification != 0 ? id_piece.toInt() : 0;
   draft.date = date;
   draft.idClient = QString(clientKey()).remove(u'#').toInt();
@@ -813,7 +826,7 @@ void DocumentEditor::btn_enregistrer_Click() {
   completeDraft(draft);
 
   QString error;
-  if (DocumentStore::save(form<Form1>().cnx, draft, &error) == 0) {
+  if (DocumentStore::save(MainWindow::get().cnx, draft, &error) == 0) {
     // Nothing was stored: the editor stays as it is, with everything typed.
     refuse(QStringLiteral("La pièce commerciale n'a pas été enregistrée.\n\n") + error);
     return;
@@ -821,7 +834,7 @@ void DocumentEditor::btn_enregistrer_Click() {
   mode_modification = 0;
   ClearFormDevis();
   leaveEditor();
-  form<Form1>().Refresh_ListItems();
+  MainWindow::get().Refresh_ListItems();
 }
 
 void DocumentEditor::transformInto(const QString& target, const QString& question, const QString& warning) {
@@ -830,7 +843,7 @@ void DocumentEditor::transformInto(const QString& target, const QString& questio
     return;
   }
   QString error;
-  Form1& main = form<Form1>();
+  MainWindow& main = MainWindow::get();
   const int newId = DocumentStore::transform(main.cnx, id_piece.toInt(), target, Desktop::current().today(), &error);
   if (newId == 0) {
     // The source is left as it was and nothing new is stored.

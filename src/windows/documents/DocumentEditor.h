@@ -6,10 +6,12 @@
 
 #include "platform/ErrorPolicy.h"
 #include "platform/ChildWindow.h"
+#include "windows/catalogue/ReferenceTarget.h"
+#include "windows/clients/ClientTarget.h"
 
-class Form1;
-class FormClients;
-class Query;
+struct Configuration;
+struct EditorKind;
+struct DocumentRecord;
 class QComboBox;
 namespace DocumentStore {
 struct Draft;
@@ -28,7 +30,7 @@ class QTreeWidget;
 // the comments and the action buttons. A kind of document gives its texts, the decimals of its
 // unit prices, whether a failing step stops the clear or is skipped, and its own controls
 // (transformations, category, deposit).
-class DocumentEditor : public ChildWindow {
+class DocumentEditor : public ChildWindow, public ReferenceTarget, public ClientTarget {
   Q_OBJECT
 
  public:
@@ -37,6 +39,8 @@ class DocumentEditor : public ChildWindow {
   int mode_modification = 0;
   QString id_piece;
   QString id_client_piece;
+  // The stored document's payment mode, as the register hands it over (the invoice editor's).
+  QString mode_paiement_piece;
 
   void Form_Load();
 
@@ -57,12 +61,16 @@ class DocumentEditor : public ChildWindow {
   // Empties the window and shows the configuration's texts, rates, logo and today's date.
   void ClearFormDevis();
   // Rebuilds the client list; a stored document gets its client selected again.
-  void RefreshClient();
+  void RefreshClient() override;
 
   // The `contenu` text of the grid's rows, in grid order.
   QString gridContenu() const;
   // The key of the selected client: "#RIEN" while none is chosen, else "#" and its id.
-  QString clientKey() const;
+  QString clientKey() const override;
+  QComboBox* clientList() override { return client; }
+  // The reference picker's hand-off: the price excluding VAT, the quantity typed next.
+  void takeReference(const QString& code, const QString& designation, const QString& priceExcludingVat,
+                     const QString& rate) override;
 
   // ---- Controls
   QLabel* img_logo = nullptr;
@@ -126,7 +134,7 @@ class DocumentEditor : public ChildWindow {
     QString transformedNotice;  // shown on a transformed document
     QString saveCaption;        // the save button's designed caption
     QString totalCaption;       // caption of the last total
-    QString Form1::*encart;     // the configuration's notice for this kind
+    QString Configuration::*encart;  // the configuration's notice for this kind
     int unitPriceDecimals = 3;
     // Stop: a refused list statement ends the clear (reported); CarryOn: it is skipped silently.
     OnError clearPolicy = OnError::Stop;
@@ -136,12 +144,11 @@ class DocumentEditor : public ChildWindow {
     bool clearSetsNotice = false;
     bool clearDefaultsLogo = false;
     // Saving, cancelling and the client file.
-    QString typeFacture;          // the kind stored in `type_facture`
+    const EditorKind* kind = nullptr;  // its row of the editor kinds
     QString cancelQuestion;       // asked before abandoning a new document
     QString noClientMessage;      // the save's checks, in their order
     QString emptyMessage;
     QString negativeMessage;
-    qint16 FormClients::*clientFileCaller = nullptr;  // the client file's flag for this editor
     // Asked before the document is written; empty: the save asks nothing.
     QString saveQuestion;
     // The deposit box takes typed amounts as well as the deposit window's total.
@@ -164,8 +171,10 @@ class DocumentEditor : public ChildWindow {
   // Adds the payments row ("VERSEMENTS RECUS") above the amount left to pay, which takes the
   // place of the second-currency figure.
   QLabel* addPaymentsRow(QPushButton** button);
-  // Disables this editor and the reference picker and shows a side window in front.
+  // Disables this editor and the reference picker and shows a side window in front; the way
+  // back enables both again and brings this editor to the front.
   void openSideWindow(QWidget& window);
+  void backFromSideWindow();
   // Escape in this control asks the cancel question.
   void cancelOnEscape(QWidget* control);
   // Called last by each kind's constructor: the tab order and the keyboard handling.
@@ -177,7 +186,7 @@ class DocumentEditor : public ChildWindow {
   bool refillClients(OnError policy);
   bool refillCategories(OnError policy, int idCategorie);
   // Reads what a kind keeps of its stored row beyond the shared columns.
-  virtual void readStoredRow(const Query& row);
+  virtual void readStoredRow(const DocumentRecord& row);
 
   // An amount box whose text is checked at every change; `dotIsComma`: a typed "." counts as ",".
   void watchAmountBox(QLineEdit* box, bool dotIsComma);

@@ -10,12 +10,13 @@
 #include "windows/catalogue/FormSelectRef.h"
 #include "core/DateText.h"
 #include "core/DocumentKind.h"
+#include "core/DocumentRecord.h"
 #include "windows/payments/FormAcompte.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
 #include "core/DocumentStore.h"
 #include "core/PurchaseTotal.h"
-#include "windows/shell/Form1.h"
+#include "core/Configuration.h"
 
 FormBonDeCommande::FormBonDeCommande()
     : DocumentEditor({.newTitle = QStringLiteral("NOUVEAU BON DE COMMANDE"),
@@ -26,18 +27,17 @@ FormBonDeCommande::FormBonDeCommande()
                           "Ce Bon de commande a été transformé, il ne peut donc pas être édité."),
                       .saveCaption = QStringLiteral("&Enregistrer le BDC"),
                       .totalCaption = QStringLiteral("TOTAL TTC A PAYER "),
-                      .encart = &Form1::encart_bdc,
+                      .encart = &Configuration::encart_bdc,
                       .unitPriceDecimals = 3,
                       .clearPolicy = OnError::CarryOn,
                       .purchaseTotalCountsScreen = true,
                       .clearSetsNotice = false,
                       .clearDefaultsLogo = false,
-                      .typeFacture = DocumentKind::kBonDeCommande,
+                      .kind = EditorKinds::byType(DocumentKind::kBonDeCommande),
                       .cancelQuestion = QStringLiteral("Voulez-vous vraiment annuler ce bon de commande ?"),
                       .noClientMessage = QStringLiteral("Merci de séléctionner un client pour ce bon de commande"),
                       .emptyMessage = QStringLiteral("Impossible d'enregistrer un bon de commande vide !"),
                       .negativeMessage = QStringLiteral("Votre total bon de commande est négatif !"),
-                      .clientFileCaller = &FormClients::appel_bdc,
                       .saveQuestion = QString(),
                       .depositTyped = false}) {
   categorie = addCategoryList(QStringLiteral("Catégorie du bon de commande"), &btn_categorie);
@@ -68,8 +68,8 @@ bool FormBonDeCommande::refillLists(OnError policy) {
   return refillCategories(policy, id_categorie_piece) && clients;
 }
 
-void FormBonDeCommande::readStoredRow(const Query& row) {
-  id_categorie_piece = row.integer("id_categorie");
+void FormBonDeCommande::readStoredRow(const DocumentRecord& row) {
+  id_categorie_piece = row.id_categorie;
 }
 
 void FormBonDeCommande::Form_Load() {
@@ -77,23 +77,12 @@ void FormBonDeCommande::Form_Load() {
   // The deposit window's closing writes its total into this order's deposit box and comes back.
   form<FormAcompte>().setEditor(DocumentKind::kBonDeCommande,
                                 {[this](const QString& total) { acompte->setText(total); },
-                                 [this] {
-                                   setEnabled(true);
-                                   form<FormSelectRef>().setEnabled(true);
-                                   show();
-                                   raise();
-                                   activateWindow();
-                                 }});
+                                 [this] { backFromSideWindow(); }});
 }
 
 void FormBonDeCommande::btn_acompte_Click() {
-  setEnabled(false);
-  form<FormSelectRef>().setEnabled(false);
   // Primed by the main window when it opened this order.
-  FormAcompte& deposits = form<FormAcompte>();
-  deposits.show();
-  deposits.raise();
-  deposits.activateWindow();
+  openSideWindow(form<FormAcompte>());
 }
 
 void FormBonDeCommande::btn_transformer_facture_Click() {

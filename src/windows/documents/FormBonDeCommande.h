@@ -11,11 +11,6 @@ class FormBonDeCommande : public DocumentEditor {
  public:
   FormBonDeCommande();
 
-  // What the main window primes beside this editor.
-  static inline const QString kReferencePickerKind = QStringLiteral("bon de commande");
-  static inline const QString kDepositKind = QStringLiteral("Bon de commande");
-  static constexpr bool kHasPayments = false;
-
   // ---- Public interface, in its declared order
   // clang-format off
   using DocumentEditor::mode_modification;
@@ -52,7 +47,7 @@ class FormBonDeCommande : public DocumentEditor {
   bool refillLists(OnError policy) override;
   bool checkBeforeSave() override;
   void completeDraft(DocumentStore::Draft& draft) const override;
-  void readStoredRow(const Query& row) override;
+  void readStoredRow(const DocumentRecord& row) override;
 
  private:
   void btn_acompte_Click();

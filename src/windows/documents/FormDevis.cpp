@@ -5,7 +5,7 @@
 #include "windows/clients/FormClients.h"
 #include "core/DocumentKind.h"
 #include "core/PurchaseTotal.h"
-#include "windows/shell/Form1.h"
+#include "core/Configuration.h"
 
 FormDevis::FormDevis()
     : DocumentEditor(
@@ -16,18 +16,17 @@ FormDevis::FormDevis()
            .transformedNotice = QStringLiteral("Ce devis a été transformé, il ne peut donc pas être édité."),
            .saveCaption = QStringLiteral("&Enregistrer le devis"),
            .totalCaption = QStringLiteral("TOTAL TTC DEVIS"),
-           .encart = &Form1::encart_devis,
+           .encart = &Configuration::encart_devis,
            .unitPriceDecimals = 3,
            .clearPolicy = OnError::Stop,
            .purchaseTotalCountsScreen = false,
            .clearSetsNotice = true,
            .clearDefaultsLogo = true,
-           .typeFacture = DocumentKind::kDevis,
+           .kind = EditorKinds::byType(DocumentKind::kDevis),
            .cancelQuestion = QStringLiteral("Voulez-vous vraiment annuler ce devis ?"),
            .noClientMessage = QStringLiteral("Merci de séléctionner un client pour ce devis"),
            .emptyMessage = QStringLiteral("Impossible d'enregistrer un devis vide !"),
            .negativeMessage = QStringLiteral("Votre total devis est négatif !"),
-           .clientFileCaller = &FormClients::appel_devis,
            .saveQuestion = QString(),
            .depositTyped = false}) {
   btn_transformer_bondecommande =

@@ -10,12 +10,6 @@ class FormDevis : public DocumentEditor {
  public:
   FormDevis();
 
-  // What the main window primes beside this editor: the reference picker's and the deposit
-  // window's words for a quote.
-  static inline const QString kReferencePickerKind = QStringLiteral("devis");
-  static inline const QString kDepositKind = QStringLiteral("Devis");
-  static constexpr bool kHasPayments = false;
-
   // ---- Public interface, in its declared order
   // clang-format off
   using DocumentEditor::mode_modification;

@@ -16,11 +16,12 @@
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
 #include "windows/catalogue/FormSelectRef.h"
-#include "windows/clients/FormClients.h"
 #include "windows/payments/FormAcompte.h"
 #include "windows/payments/FormVersement.h"
 #include "windows/settings/FormConfigCategorie.h"
-#include "windows/shell/Form1.h"
+#include "core/Configuration.h"
+#include "core/DocumentRecord.h"
+#include "platform/MainWindow.h"
 
 FormFacture::FormFacture()
     : DocumentEditor({.newTitle = QStringLiteral("NOUVELLE FACTURE"),
@@ -30,18 +31,17 @@ FormFacture::FormFacture()
                       .transformedNotice = QString(),
                       .saveCaption = QStringLiteral("&Enregistrer la facture"),
                       .totalCaption = QStringLiteral("RESTE A PAYER"),
-                      .encart = &Form1::encart_facture,
+                      .encart = &Configuration::encart_facture,
                       .unitPriceDecimals = 3,
                       .clearPolicy = OnError::CarryOn,
                       .purchaseTotalCountsScreen = true,
                       .clearSetsNotice = true,
                       .clearDefaultsLogo = false,
-                      .typeFacture = DocumentKind::kFacture,
+                      .kind = EditorKinds::byType(DocumentKind::kFacture),
                       .cancelQuestion = QStringLiteral("Voulez-vous vraiment annuler cette facture ?"),
                       .noClientMessage = QStringLiteral("Merci de séléctionner un client pour cette facture"),
                       .emptyMessage = QStringLiteral("Impossible d'enregistrer une facture vide !"),
                       .negativeMessage = QStringLiteral("Votre total facture est négatif !"),
-                      .clientFileCaller = &FormClients::appel_facture,
                       .saveQuestion = QStringLiteral("Voulez-vous vraiment enregistrer la facture ?"),
                       .depositTyped = true}) {
   categorie = addCategoryList(QStringLiteral("Catégorie de la facture"), &btn_categorie);
@@ -72,12 +72,12 @@ bool FormFacture::refillLists(OnError policy) {
   return refillCategories(policy, id_categorie_piece) && clients;
 }
 
-void FormFacture::readStoredRow(const Query& row) {
-  id_categorie_piece = row.integer("id_categorie");
+void FormFacture::readStoredRow(const DocumentRecord& row) {
+  id_categorie_piece = row.id_categorie;
   // The payments received so far, before the carriage and deposit recompute the totals.
   QString error;
   const std::vector<PaymentRow> payments =
-      PaymentRows::read(form<Form1>().cnx, kPaymentTable, row.integer("id_facture"), &error);
+      PaymentRows::read(MainWindow::get().cnx, kPaymentTable, row.id_facture, &error);
   QStringList amounts;
   for (const PaymentRow& p : payments) amounts << p.amount;
   lbl_versement->setText(NumberText::fixed(PaymentRows::total(amounts), 2));
@@ -103,14 +103,6 @@ void FormFacture::Form_Load() {
     raise();
     activateWindow();
   };
-}
-
-void FormFacture::backFromSideWindow() {
-  setEnabled(true);
-  form<FormSelectRef>().setEnabled(true);
-  show();
-  raise();
-  activateWindow();
 }
 
 void FormFacture::btn_categorie_Click() {

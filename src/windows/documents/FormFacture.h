@@ -11,18 +11,13 @@ class FormFacture : public DocumentEditor {
  public:
   FormFacture();
 
-  // What the main window primes beside this editor.
-  static inline const QString kReferencePickerKind = QStringLiteral("facture");
-  static inline const QString kDepositKind = QStringLiteral("Facture");
-  static constexpr bool kHasPayments = true;
-
   // ---- Public interface, in its declared order
   // clang-format off
   using DocumentEditor::mode_modification;
   using DocumentEditor::id_piece;
   using DocumentEditor::id_client_piece;
   // The stored invoice's payment mode, as the register hands it over; not used by the editor.
-  QString mode_paiement_piece;
+  using DocumentEditor::mode_paiement_piece;
   // The stored invoice's category id.
   int id_categorie_piece = 0;
   using DocumentEditor::RefreshTVA;
@@ -54,12 +49,10 @@ class FormFacture : public DocumentEditor {
   bool refillLists(OnError policy) override;
   bool checkBeforeSave() override;
   void completeDraft(DocumentStore::Draft& draft) const override;
-  void readStoredRow(const Query& row) override;
+  void readStoredRow(const DocumentRecord& row) override;
 
  private:
   void btn_categorie_Click();
   void btn_acompte_Click();
   void btn_versement_Click();
-  // Enables this editor and the reference picker again and brings this editor to the front.
-  void backFromSideWindow();
 };

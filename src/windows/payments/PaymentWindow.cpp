@@ -18,7 +18,8 @@
 #include "platform/Twips.h"
 #include "windows/settings/FormConfigModePaiement.h"
 #include "core/NameList.h"
-#include "windows/shell/Form1.h"
+#include "core/DocumentKind.h"
+#include "platform/MainWindow.h"
 
 namespace {
 
@@ -113,8 +114,8 @@ void PaymentWindow::Form_Load() {
 void PaymentWindow::ClearList() {
   List->clear();
   lbl_total->clear();
-  lbl_devise->setText(form<Form1>().devise);
-  lbl_devise2->setText(form<Form1>().devise);
+  lbl_devise->setText(MainWindow::get().devise);
+  lbl_devise2->setText(MainWindow::get().devise);
   txt_montant_ttc->setText(QStringLiteral("0,00"));
   lbl_titre->clear();
   DTPicker->setDate(Desktop::current().today());
@@ -123,7 +124,7 @@ void PaymentWindow::ClearList() {
 
 void PaymentWindow::RefreshPaiement() {
   // A refused read leaves the modes read so far; the window stays usable.
-  const QStringList modes = NameList::paymentModes().names(form<Form1>().cnx);
+  const QStringList modes = NameList::paymentModes().names(MainWindow::get().cnx);
   mode_paiement->clear();
   mode_paiement->addItems(modes);
   mode_paiement->setCurrentIndex(-1);
@@ -138,7 +139,7 @@ void PaymentWindow::RefreshList() {
   lbl_titre->setText(QString::fromUtf8(kind_.storedTitle));
   QString error;
   const std::vector<PaymentRow> rows =
-      PaymentRows::read(form<Form1>().cnx, kind_.table, id_piece.toInt(), &error);
+      PaymentRows::read(MainWindow::get().cnx, kind_.table, id_piece.toInt(), &error);
   for (const PaymentRow& row : rows) {
     appendRow(DateText::display(row.date), row.mode, PaymentRows::amountCell(row.amount), row.provenance);
   }
@@ -193,6 +194,13 @@ void PaymentWindow::btn_supprimer_Click() {
 void PaymentWindow::btn_ajouter_modepaiement_Click() {
   FormConfigModePaiement& modes = form<FormConfigModePaiement>();
   modes.appelant = QString::fromUtf8(kind_.appelant);
+  // The mode editor gives this window the current modes, and the user, back when it closes.
+  modes.setReturn(modes.appelant, [this] {
+    RefreshPaiement();
+    setEnabled(true);
+    raise();
+    activateWindow();
+  });
   setEnabled(false);
   modes.show();
   modes.raise();
@@ -205,9 +213,11 @@ void PaymentWindow::setEditor(const QString& kind, EditorReturn editorReturn) {
 
 void PaymentWindow::btn_fermer_Click() {
   const QString total = NumberText::fixed(PaymentRows::total(amounts()), 2);
-  const QString editor = kind_.invoicesOnly || type_piece == QLatin1String("Facture")
-                             ? QStringLiteral("Facture")
-                             : QStringLiteral("Bon de commande");
+  // The payments are an invoice's; the deposits go back to the editor of an invoice, or else of
+  // an order.
+  const EditorKind* primed = EditorKinds::byDepositKind(type_piece);
+  const QString editor = kind_.invoicesOnly || (primed && primed->hasPayments) ? DocumentKind::kFacture
+                                                                             : DocumentKind::kBonDeCommande;
   const auto it = editors_.find(editor);
   if (it != editors_.end() && it->second.writeTotal) it->second.writeTotal(total);
   hide();

@@ -1,8 +1,5 @@
 #include "windows/settings/FormConfigModePaiement.h"
 
-#include "windows/payments/FormAcompte.h"
-#include "windows/payments/FormVersement.h"
-#include "platform/Forms.h"
 #include "core/NameList.h"
 
 namespace {
@@ -17,23 +14,18 @@ const ListEditorKind kPaymentModes{
     "Confirmez-vous la suppression de ce mode de paiement ?",
 };
 
-// The deposit or payment window gets the current modes, and the user back.
-void returnTo(PaymentWindow& window) {
-  window.RefreshPaiement();
-  window.setEnabled(true);
-  window.raise();
-  window.activateWindow();
-}
-
 }  // namespace
 
 FormConfigModePaiement::FormConfigModePaiement() : ListEditor(kPaymentModes) {}
 
+void FormConfigModePaiement::setReturn(const QString& caller, std::function<void()> back) {
+  returns_[caller] = std::move(back);
+}
+
 void FormConfigModePaiement::returnToOpener() {
-  if (appelant == QLatin1String("Acompte")) {
-    returnTo(form<FormAcompte>());
-  } else if (appelant == QLatin1String("Versement")) {
-    returnTo(form<FormVersement>());
+  const auto it = returns_.find(appelant);
+  if (!appelant.isEmpty() && it != returns_.end()) {
+    it->second();
   } else {
     returnToMainWindow();
   }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <map>
+
 #include "windows/settings/ListEditor.h"
 
 // "Configuration des modes de paiement": the payment modes offered by the deposit and payment
@@ -11,6 +14,13 @@ class FormConfigModePaiement : public ListEditor {
  public:
   FormConfigModePaiement();
 
+  // How the window returns to the window that opens it as `caller` ("Acompte", "Versement"),
+  // given by that window: refill its payment modes, enable it and give it the focus.
+  void setReturn(const QString& caller, std::function<void()> back);
+
  protected:
   void returnToOpener() override;
+
+ private:
+  std::map<QString, std::function<void()>> returns_;
 };

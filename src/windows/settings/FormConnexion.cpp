@@ -8,7 +8,7 @@
 #include "core/ConfigFile.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
-#include "windows/shell/Form1.h"
+#include "platform/MainWindow.h"
 
 FormConnexion::FormConnexion()
     : ChildWindow(QStringLiteral("Paramètres de connexion à la base"), 5400, 3960) {
@@ -110,7 +110,7 @@ void FormConnexion::btn_test_Click() {
 
 void FormConnexion::btn_fermer_Click() {
   hide();
-  Form1& main = form<Form1>();
+  MainWindow& main = MainWindow::get();
   main.setEnabled(true);
   main.show();
   main.activateWindow();

@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "platform/Forms.h"
-#include "windows/shell/Form1.h"
+#include "platform/MainWindow.h"
 
 FormVersion::FormVersion() : ChildWindow(QStringLiteral("Version du logiciel installé"), 4500, 3600) {
   Image1 = new QLabel;
@@ -28,7 +28,7 @@ FormVersion::FormVersion() : ChildWindow(QStringLiteral("Version du logiciel ins
 void FormVersion::Form_Load() { centreOnScreen(); }
 
 void FormVersion::btn_fermer_Click() {
-  Form1& main = form<Form1>();
+  MainWindow& main = MainWindow::get();
   main.setEnabled(true);
   hide();
   main.activateWindow();

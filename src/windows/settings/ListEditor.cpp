@@ -10,7 +10,7 @@
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
 #include "core/NameList.h"
-#include "windows/shell/Form1.h"
+#include "platform/MainWindow.h"
 
 ListEditor::ListEditor(const ListEditorKind& kind)
     : ChildWindow(QString::fromUtf8(kind.caption), 7680, 3960), kind_(kind) {
@@ -60,7 +60,7 @@ void ListEditor::Form_Load() {
 
 void ListEditor::RefreshConfig() {
   QString error;
-  const QStringList names = kind_.names.names(form<Form1>().cnx, &error);
+  const QStringList names = kind_.names.names(MainWindow::get().cnx, &error);
   ListModePaiement->clear();
   ListModePaiement->addItems(names);
   ListModePaiement->setCurrentRow(-1);
@@ -86,7 +86,7 @@ void ListEditor::btn_ajouter_Click() {
     return;
   }
   // A name the table refuses is dropped: the reloaded list shows it is not there.
-  kind_.names.add(form<Form1>().cnx, txt_ajouter->text());
+  kind_.names.add(MainWindow::get().cnx, txt_ajouter->text());
   RefreshConfig();
 }
 
@@ -97,7 +97,7 @@ void ListEditor::btn_modifier_Click() {
     return;
   }
   QString error;
-  if (!kind_.names.rename(form<Form1>().cnx, selectedName(), txt_modifier->text(), &error)) {
+  if (!kind_.names.rename(MainWindow::get().cnx, selectedName(), txt_modifier->text(), &error)) {
     reportDatabaseError(error);
     return;
   }
@@ -110,7 +110,7 @@ void ListEditor::btn_supprimer_Click() {
     return;
   }
   QString error;
-  if (!kind_.names.remove(form<Form1>().cnx, selectedName(), &error)) {
+  if (!kind_.names.remove(MainWindow::get().cnx, selectedName(), &error)) {
     reportDatabaseError(error);
     return;
   }
@@ -124,7 +124,7 @@ void ListEditor::btn_fermer_Click() {
 }
 
 void ListEditor::returnToMainWindow() {
-  Form1& main = form<Form1>();
+  MainWindow& main = MainWindow::get();
   main.setEnabled(true);
   main.activateWindow();
 }

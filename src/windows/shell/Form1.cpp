@@ -21,6 +21,7 @@
 #include "windows/shell/Colours.h"
 #include "core/ConfigFile.h"
 #include "core/DocumentKind.h"
+#include "core/DocumentStore.h"
 #include "core/DocumentText.h"
 #include "core/DocumentTotals.h"
 #include "platform/ErrorPolicy.h"
@@ -31,9 +32,7 @@
 #include "platform/Twips.h"
 #include "windows/payments/FormAcompte.h"
 #include "windows/payments/FormVersement.h"
-#include "windows/documents/FormBonDeCommande.h"
-#include "windows/documents/FormDevis.h"
-#include "windows/documents/FormFacture.h"
+#include "windows/documents/DocumentEditor.h"
 #include "windows/settings/FormConfigCategorie.h"
 #include "windows/settings/FormConfigModePaiement.h"
 #include "windows/settings/FormConnexion.h"
@@ -101,7 +100,7 @@ QLabel* boldLabel(QWidget* parent, const QString& text) {
 
 }  // namespace
 
-Form1::Form1() : cnx(Database::shared()) {
+Form1::Form1() {
   setWindowTitle(QStringLiteral("Brevix - Votre Gestion de devis, bons de commande et factures"));
   resize(Twips::toPixels(9825), Twips::toPixels(7800));
   createControls();
@@ -320,35 +319,38 @@ void Form1::Refresh_ListItems() {
   for (const QChar c : limitText) isNumber = isNumber && c.isDigit() && c.unicode() < 128;
   const qint64 limit = isNumber ? std::min<qint64>(limitText.toLongLong(), 1'000'000'000) : -1;
   if (limit >= 0) {
-    Query rs = cnx.run(QStringLiteral("SELECT * FROM facture ORDER BY id_facture DESC LIMIT ?"),
-                       {static_cast<int>(limit)});
-    while (rs.next()) {
+    // Carries on: a page that could not be read whole lists what was read.
+    QString error;
+    for (const DocumentStore::Listed& listed : DocumentStore::listForRegister(cnx, static_cast<int>(limit), &error)) {
       ++count;
-      Register::addRow(List, RegisterRow::build(*this, rs));
+      const RegisterRow row = RegisterRow::build(listed.document, listed.figures, devise);
+      keepFigures(listed.document, row);
+      Register::addRow(List, row);
     }
   }
   List->setUpdatesEnabled(true);
   StatusBar1->setText(QString::number(count) + QStringLiteral(" élément(s)"));
 }
 
-QString Form1::extract_categorie(int id_categorie) {
-  QString name;
-  Query rs_categorie = cnx.run(QStringLiteral("SELECT categorie FROM categorie WHERE id_categorie = ?"),
-                               {id_categorie});
-  while (rs_categorie.next()) name = rs_categorie.text("categorie");
-  return name;
+void Form1::keepFigures(const DocumentRecord& document, const RegisterRow& row) {
+  est_imprime_courant = document.est_imprime;
+  nom_client = row.nomClient;
+  total_ht = row.totals.ht;
+  total_remise = row.totals.remise;
+  total_tva = row.totals.tva;
+  total_ttc = row.totals.ttc;
+  if (row.carriesPayments) {
+    total_versements = row.versements;
+    reste_a_payer = row.resteAPayer;
+  }
 }
+
+QString Form1::extract_categorie(int id_categorie) { return DocumentStore::categoryName(cnx, id_categorie); }
 
 void Form1::extract_nom(const QString& client) { nom_client = DocumentText::snapshotName(client); }
 
 void Form1::calcul_versement(const QString& id_facture) {
-  total_versements = 0;
-  Query rs_versement = cnx.run(QStringLiteral("SELECT montant FROM versement WHERE id_facture = ?"),
-                               {id_facture.toInt()});
-  while (rs_versement.next()) {
-    // A payment whose amount is not a number is left out of the sum.
-    if (const auto montant = NumberText::parse(rs_versement.text("montant"))) total_versements += *montant;
-  }
+  total_versements = DocumentStore::paymentsTotal(cnx, id_facture.toInt());
 }
 
 void Form1::calcul_total(const QString& contenu, double port, double /*acompte*/) {
@@ -366,7 +368,7 @@ int Form1::selectedId() const {
 
 void Form1::List_ItemClick() {
   if (List->topLevelItemCount() == 0 || !List->currentItem()) return;
-  btn_supprimer->setEnabled(Register::mayDelete(cnx, selectedId()));
+  btn_supprimer->setEnabled(DocumentStore::mayDelete(cnx, selectedId()));
 }
 
 void Form1::btn_supprimer_Click() {
@@ -374,7 +376,7 @@ void Form1::btn_supprimer_Click() {
   const int id = selectedId();
   if (id <= 0) return;
   // The rule is checked again here: the register may be older than the database.
-  if (!Register::mayDelete(cnx, id)) {
+  if (!DocumentStore::mayDelete(cnx, id)) {
     btn_supprimer->setEnabled(false);
     MsgBox(QStringLiteral("Seule la pièce portant le plus grand numéro de son type peut être supprimée."),
            MsgStyle::Exclamation, QStringLiteral("Erreur bloquante"));
@@ -385,7 +387,7 @@ void Form1::btn_supprimer_Click() {
     return;
   }
   QString error;
-  if (!Register::deleteDocument(cnx, id, &error)) {
+  if (!DocumentStore::remove(cnx, id, &error)) {
     reportDatabaseError(error);
     return;
   }
@@ -429,24 +431,23 @@ void Form1::openDocument(int idFacture) {
 
 void Form1::openStoredById(int id) {
   // Errors are ignored: a document that cannot be read (or is no longer stored) opens nothing.
-  Query rs = cnx.run(QStringLiteral("SELECT type_facture, id_facture, mode_paiement FROM facture WHERE id_facture = ?"), {id});
-  if (!rs.next()) return;
-  const QString type = rs.text("type_facture");
-  const QString idFacture = QString::number(rs.integer("id_facture"));
-  if (type == DocumentKind::kDevis) {
-    openStoredDocument<FormDevis>(idFacture);
-  } else if (type == DocumentKind::kBonDeCommande) {
-    openStoredDocument<FormBonDeCommande>(idFacture);
-  } else if (type == DocumentKind::kFacture) {
-    form<FormFacture>().mode_paiement_piece = rs.text("mode_paiement");
-    openStoredDocument<FormFacture>(idFacture);
+  QString error;
+  const std::optional<DocumentRecord> document = DocumentStore::read(cnx, id, &error);
+  if (!document) return;
+  // A kind whose editor the program does not provide opens nothing.
+  if (const EditorKind* kind = EditorKinds::byType(document->type_facture)) {
+    // The invoice editor keeps the stored payment mode as the register hands it over.
+    if (auto* editor = Forms::byRole<DocumentEditor>(kind->typeFacture)) {
+      editor->mode_paiement_piece = document->mode_paiement;
+    }
+    openStoredDocument(*kind, QString::number(document->id_facture));
   }
-  // Every other kind, as a credit note, opens in its own editor once it arrives.
 }
 
-template <class Editor>
-void Form1::openNewDocument() {
-  Editor& editor = form<Editor>();
+void Form1::openNewDocument(const EditorKind& kind) {
+  auto* found = Forms::byRole<DocumentEditor>(kind.typeFacture);
+  if (!found) return;
+  DocumentEditor& editor = *found;
   editor.show();
   editor.raise();
   editor.activateWindow();
@@ -455,20 +456,21 @@ void Form1::openNewDocument() {
   editor.nouveau_layer();
   editor.ClearFormDevis();
   editor.setEnabled(true);
-  referencePickerStep(Editor::kReferencePickerKind, true);
-  primeDepositWindows(Editor::kDepositKind, Editor::kHasPayments, QString());
+  referencePickerStep(kind.referencePickerWord, true);
+  primeDepositWindows(kind.depositKind, kind.hasPayments, QString());
   setEnabled(false);
 }
 
-template <class Editor>
-void Form1::openStoredDocument(const QString& idFacture) {
-  Editor& editor = form<Editor>();
+void Form1::openStoredDocument(const EditorKind& kind, const QString& idFacture) {
+  auto* found = Forms::byRole<DocumentEditor>(kind.typeFacture);
+  if (!found) return;
+  DocumentEditor& editor = *found;
   editor.id_piece = idFacture;
   editor.show();
   editor.raise();
   editor.activateWindow();
-  referencePickerStep(Editor::kReferencePickerKind, false);
-  primeDepositWindows(Editor::kDepositKind, Editor::kHasPayments, idFacture);
+  referencePickerStep(kind.referencePickerWord, false);
+  primeDepositWindows(kind.depositKind, kind.hasPayments, idFacture);
   setEnabled(false);
   editor.modification_layer();
 }
@@ -575,13 +577,13 @@ void Form1::Toolbar1_ButtonClick(int index) {
       break;
     }
     case 1:
-      openNewDocument<FormDevis>();
+      openNewDocument(*EditorKinds::byType(DocumentKind::kDevis));
       break;
     case 2:
-      openNewDocument<FormBonDeCommande>();
+      openNewDocument(*EditorKinds::byType(DocumentKind::kBonDeCommande));
       break;
     case 3:
-      openNewDocument<FormFacture>();
+      openNewDocument(*EditorKinds::byType(DocumentKind::kFacture));
       break;
     case 15:
       Form_Unload(0);

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QMainWindow>
-
-#include "core/Configuration.h"
 #include "core/Database.h"
+#include "platform/MainWindow.h"
 
+struct DocumentRecord;
+struct EditorKind;
+struct RegisterRow;
 class QAction;
 class QFrame;
 class QLabel;
@@ -15,7 +16,7 @@ class QTreeWidget;
 
 // The main window: start-up, the one database connection, the configuration cache (the
 // Configuration it is), the document register with its toolbar and menus, layout and shutdown.
-class Form1 : public QMainWindow, public Configuration {
+class Form1 : public MainWindow {
   Q_OBJECT
 
  public:
@@ -39,13 +40,11 @@ class Form1 : public QMainWindow, public Configuration {
   QString cnx_port;
   QString cnx_utilisateur;
   QString cnx_mot_de_passe;
-  int selectref_affiche = 0;
   QString est_imprime_courant;
-  Database& cnx;
 
   // ---- Public methods
   int DoConnection_Mysql();
-  void Refresh_ListItems();
+  void Refresh_ListItems() override;
   QString extract_categorie(int id_categorie);
   void extract_nom(const QString& client);
   void calcul_versement(const QString& id_facture);
@@ -53,7 +52,7 @@ class Form1 : public QMainWindow, public Configuration {
   void List_DblClick();
   // Opens a stored document in its editor by its id, its register row selected when listed
   // (a transformation opens the document it has just made).
-  void openDocument(int idFacture);
+  void openDocument(int idFacture) override;
 
   void Form_Load();
   // Unloads every window, which ends the program. The cancel flag is never set.
@@ -125,18 +124,19 @@ class Form1 : public QMainWindow, public Configuration {
   void layoutControls();
   void checkScreen();
   void loadConfiguration();
+  // Leaves a listed row's results in the shared variables (`total_ht`, `nom_client`, ...), as
+  // the register's computations do for each row: the last row listed is the one they hold.
+  void keepFigures(const DocumentRecord& document, const RegisterRow& row);
 
   // Opens a window from the main window: disabled while it is open, the window refreshed and
   // shown modeless.
   template <class W>
   void openFromMenu(void (W::*refresh)());
 
-  // ---- Opening document editors: a new document (toolbar) or a stored one (register). Each
-  // kind's editor names the words it primes its side windows with.
-  template <class Editor>
-  void openNewDocument();
-  template <class Editor>
-  void openStoredDocument(const QString& idFacture);
+  // ---- Opening document editors: a new document (toolbar) or a stored one (register). The
+  // kind's row names the words its side windows are primed with.
+  void openNewDocument(const EditorKind& kind);
+  void openStoredDocument(const EditorKind& kind, const QString& idFacture);
   // The reference picker beside the editor, shown while selectref_affiche is 1.
   void referencePickerStep(const QString& typePiece, bool enable);
   void openStoredById(int idFacture);

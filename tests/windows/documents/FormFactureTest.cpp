@@ -503,9 +503,5 @@ TEST_F(FormFactureTest, TheSideWindowsComeBackToTheInvoiceEditor) {
   EXPECT_EQ(itemTexts(f.categorie),
             (QStringList{QStringLiteral("Autre"), QStringLiteral("Travaux"), QStringLiteral("Vente")}));
 
-  // A catalogue reference goes to the invoice's strip.
-  f.puht->clear();
-  form<FormSelectRef>().type_piece = FormFacture::kReferencePickerKind;
-  EXPECT_EQ(FormSelectRef::kindOf(f), QStringLiteral("facture"));
   leave(f);
 }
