@@ -19,6 +19,31 @@ bool exec(const Database& db, const QString& sql, const Values& values, QString*
   return q.ok();
 }
 
+// The SQL of texts packed in one value: for each column its length in characters, ":" and its
+// text.
+QString packed(std::initializer_list<const char*> columns) {
+  QStringList parts;
+  for (const char* c : columns) parts << QStringLiteral("CHAR_LENGTH(%1), ':', %1").arg(QLatin1String(c));
+  return parts.join(QStringLiteral(", "));
+}
+
+// Reads packed texts back into their fields, in the order they were packed. Lengths count
+// characters as the server does, so a character outside the basic plane counts once.
+void unpack(const QString& packedTexts, std::initializer_list<QString*> fields) {
+  qsizetype at = 0;
+  for (QString* field : fields) {
+    const qsizetype colon = packedTexts.indexOf(u':', at);
+    if (colon < 0) return;
+    qsizetype characters = QStringView(packedTexts).sliced(at, colon - at).toLongLong();
+    qsizetype end = colon + 1;
+    while (characters-- > 0 && end < packedTexts.size()) {
+      end += QChar::isHighSurrogate(packedTexts.at(end).unicode()) && end + 1 < packedTexts.size() ? 2 : 1;
+    }
+    *field = packedTexts.sliced(colon + 1, end - colon - 1);
+    at = end;
+  }
+}
+
 // Adds a payment's amount to a sum; an amount that is not a number is left out.
 void addPayment(double& sum, const QString& montant) {
   if (const auto amount = NumberText::parse(montant)) sum += *amount;
@@ -85,8 +110,23 @@ std::optional<DocumentRecord> read(const Database& db, int idFacture, QString* e
 
 std::vector<Listed> listForRegister(const Database& db, int limit, QString* error) {
   std::vector<Listed> page;
-  Query rs = db.run(QStringLiteral("SELECT * FROM facture ORDER BY id_facture DESC LIMIT ?"), {limit});
-  while (rs.next()) page.push_back({DocumentRecord::from(rs), {}});
+  // The texts of a row travel packed in one value, each as its length in characters, ":" and
+  // itself: the driver's cost is per value read, and a page reads thousands of them.
+  Query rs = db.run(QStringLiteral("SELECT id_facture, numero_facture, date_creation, id_categorie, CONCAT(%1) AS texts "
+                                   "FROM facture ORDER BY id_facture DESC LIMIT ?")
+                        .arg(packed({"type_facture", "client", "contenu", "port", "acompte", "transforme",
+                                     "est_imprime"})),
+                    {limit});
+  while (rs.next()) {
+    DocumentRecord d;
+    d.id_facture = rs.integer("id_facture");
+    d.numero_facture = rs.integer("numero_facture");
+    d.date_creation = rs.date("date_creation");
+    d.id_categorie = rs.integer("id_categorie");
+    unpack(rs.text("texts"), {&d.type_facture, &d.client, &d.contenu, &d.port, &d.acompte, &d.transforme,
+                              &d.est_imprime});
+    page.push_back({std::move(d), {}});
+  }
   if (!rs.ok()) *error = rs.error();
   if (page.empty()) return page;
 

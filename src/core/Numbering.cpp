@@ -29,20 +29,26 @@ class NumberingLock {
 }  // namespace
 
 int next(const Database& db, const QString& typeFacture, QString* error) {
-  Query q = db.run(QStringLiteral("SELECT numero_facture FROM facture where type_facture=?"), {typeFacture});
+  // The (type_facture, numero_facture) index answers both ends of the kind at once, however
+  // many documents it holds.
+  Query q = db.run(QStringLiteral("SELECT MIN(numero_facture) AS lowest, MAX(numero_facture) AS highest "
+                                  "FROM facture WHERE type_facture = ?"),
+                   {typeFacture});
   if (!q.ok()) {
     *error = q.error();
     return 0;
   }
   int highest = 0;
-  while (q.next()) {
-    bool ok = false;
-    const int n = q.value("numero_facture").toInt(&ok);
-    if (!ok || n < -32768 || n > kHighest) {
+  if (q.next() && !q.value("highest").isNull()) {
+    bool lowOk = false;
+    bool highOk = false;
+    const qint64 lowest = q.value("lowest").toLongLong(&lowOk);
+    const qint64 stored = q.value("highest").toLongLong(&highOk);
+    if (!lowOk || !highOk || lowest < -32768 || stored > kHighest) {
       *error = QStringLiteral("Un numéro de pièce enregistré n'est pas valide : aucun nouveau numéro ne peut être attribué.");
       return 0;
     }
-    highest = std::max(highest, n);
+    highest = std::max(0, static_cast<int>(stored));
   }
   if (highest >= kHighest) {
     *error = QStringLiteral("Le numéro %1 est le dernier possible pour ce type de pièce : la pièce ne peut pas être "

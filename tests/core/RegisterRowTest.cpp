@@ -89,3 +89,23 @@ TEST(RegisterRow, TheStoreListsAPageWithItsFigures) {
   EXPECT_TRUE(DocumentStore::listForRegister(Database::shared(), 0, &error).empty());
   Database::shared().close();
 }
+
+TEST(RegisterRow, ThePageReadsEveryTextAsStored) {
+  TestDatabase& db = TestDatabase::fresh();
+  db.openShared();
+  const QString client = QStringLiteral("Café 😀 3:4;1 rue \\ bis;75001;Paris;;;;;");
+  const QString contenu = QStringLiteral("R:1;Désignation 😀;2;10,000;20;0|");
+  db.exec(QStringLiteral("INSERT INTO facture (id_facture, numero_facture, type_facture, client, date_creation, "
+                         "date_echeance, contenu, port, acompte, transforme, est_imprime) VALUES "
+                         "(9, 3, 'Avoir', ?, '2026-12-01', '2026-12-01', ?, '1,5', '', '12:', 'oui')"),
+          {client, contenu});
+  QString error;
+  const std::vector<DocumentStore::Listed> page = DocumentStore::listForRegister(Database::shared(), 5, &error);
+  ASSERT_EQ(page.size(), 1u);
+  const DocumentRecord& d = page[0].document;
+  EXPECT_EQ((QStringList{d.type_facture, d.client, d.contenu, d.port, d.acompte, d.transforme, d.est_imprime}),
+            (QStringList{"Avoir", client, contenu, "1,5", "", "12:", "oui"}));
+  EXPECT_EQ(d.numero_facture, 3);
+  EXPECT_EQ(d.date_creation, QDate(2026, 12, 1));
+  Database::shared().close();
+}

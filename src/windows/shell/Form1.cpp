@@ -310,8 +310,8 @@ void Form1::loadConfiguration() { ConfigurationStore::load(cnx, *this); }
 
 void Form1::Refresh_ListItems() {
   List->setSortingEnabled(false);
-  List->clear();
   List->setUpdatesEnabled(false);
+  List->clear();
   int count = 0;
   // The limit is read as a whole number and bound; any other text lists nothing.
   const QString limitText = txt_limite->text().trimmed();
@@ -321,12 +321,14 @@ void Form1::Refresh_ListItems() {
   if (limit >= 0) {
     // Carries on: a page that could not be read whole lists what was read.
     QString error;
+    QList<QTreeWidgetItem*> items;
     for (const DocumentStore::Listed& listed : DocumentStore::listForRegister(cnx, static_cast<int>(limit), &error)) {
       ++count;
       const RegisterRow row = RegisterRow::build(listed.document, listed.figures, devise);
       keepFigures(listed.document, row);
-      Register::addRow(List, row);
+      items << Register::item(row, List->font());
     }
+    List->addTopLevelItems(items);
   }
   List->setUpdatesEnabled(true);
   StatusBar1->setText(QString::number(count) + QStringLiteral(" élément(s)"));

@@ -13,10 +13,9 @@ constexpr int kKeyRole = Qt::UserRole;
 
 namespace Register {
 
-void addRow(QTreeWidget* list, const RegisterRow& row) {
+QTreeWidgetItem* item(const RegisterRow& row, const QFont& listFont) {
   static const QIcon printedMark = QIcon::fromTheme(QStringLiteral("document-print"));
-  auto* item = new QTreeWidgetItem;
-  for (int i = 0; i < 13; ++i) item->setText(i, row.cells[i]);
+  auto* item = new QTreeWidgetItem(QStringList(row.cells.begin(), row.cells.end()));
   item->setData(0, kKeyRole, RegisterRow::key(row.idFacture));
   for (int i = 5; i < 13; ++i) item->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
   item->setTextAlignment(4, Qt::AlignHCenter | Qt::AlignVCenter);
@@ -30,13 +29,13 @@ void addRow(QTreeWidget* list, const RegisterRow& row) {
     case RegisterRow::State::Paid: colour = Colours::kPaid; bold = true; break;
     case RegisterRow::State::Current: break;
   }
-  QFont font = list->font();
+  QFont font = listFont;
   font.setBold(bold);
   for (int i = 0; i < 13; ++i) {
     item->setForeground(i, colour);
     if (bold) item->setFont(i, font);
   }
-  list->addTopLevelItem(item);
+  return item;
 }
 
 }  // namespace Register

@@ -2,11 +2,13 @@
 
 #include "core/RegisterRow.h"
 
-class QTreeWidget;
+class QFont;
+class QTreeWidgetItem;
 
 namespace Register {
 
-// Appends a row to the register list, with its key, colour, weight and printed mark.
-void addRow(QTreeWidget* list, const RegisterRow& row);
+// The register list's item of a row, with its key, colour, weight (bold in the list's font) and
+// printed mark.
+QTreeWidgetItem* item(const RegisterRow& row, const QFont& listFont);
 
 }  // namespace Register
