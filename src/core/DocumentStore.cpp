@@ -220,6 +220,11 @@ int save(Database& db, const Draft& d, QString* error) {
         updated = exec(db, QStringLiteral("UPDATE facture SET id_client = ?, client = ?, contenu = ?, port = ?, acompte = ?, "
                                           "commentaires = ?, id_categorie = ? WHERE id_facture = ?"),
                        {d.idClient, fiche, d.contenu, d.port, d.acompte, d.commentaires, category, d.idPiece}, error);
+      } else if (d.transforme) {
+        updated = exec(db, QStringLiteral("UPDATE facture SET id_client = ?, client = ?, contenu = ?, port = ?, acompte = ?, "
+                                          "commentaires = ?, transforme = ? WHERE id_facture = ?"),
+                       {d.idClient, fiche, d.contenu, d.port, d.acompte, d.commentaires, *d.transforme, d.idPiece},
+                       error);
       } else {
         updated = exec(db, QStringLiteral("UPDATE facture SET id_client = ?, client = ?, contenu = ?, port = ?, acompte = ?, "
                                           "commentaires = ? WHERE id_facture = ?"),
@@ -253,6 +258,13 @@ int save(Database& db, const Draft& d, QString* error) {
                                   : QStringLiteral("INSERT INTO facture (numero_facture, type_facture, id_client, client, "
                                                    "date_creation, date_echeance, contenu, port, acompte, commentaires, "
                                                    "id_categorie) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      values, error);
+    } else if (d.transforme) {
+      Values values = common;
+      values.push_back(*d.transforme);
+      inserted = exec(db, QStringLiteral("INSERT INTO facture (numero_facture, type_facture, id_client, client, date_creation, "
+                                         "date_echeance, contenu, port, acompte, commentaires, transforme) "
+                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                       values, error);
     } else {
       inserted = exec(db, QStringLiteral("INSERT INTO facture (numero_facture, type_facture, id_client, client, date_creation, "

@@ -74,6 +74,8 @@ struct Draft {
   // Invoices: the payments figure shown in the editor and the payment window's rows.
   QString versements = QStringLiteral("0");
   std::vector<Payment> payments;
+  // Credit notes: the linked invoice's id as text, "RIEN" or "VIDE".
+  std::optional<QString> transforme;
 };
 
 // Stores the draft: a new document takes the next number of its kind; a stored one is updated

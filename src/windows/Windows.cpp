@@ -3,6 +3,7 @@
 #include "core/DocumentKind.h"
 #include "platform/Forms.h"
 #include "platform/MainWindow.h"
+#include "windows/documents/FormAvoir.h"
 #include "windows/documents/FormBonDeCommande.h"
 #include "windows/documents/FormDevis.h"
 #include "windows/documents/FormFacture.h"
@@ -10,8 +11,8 @@
 
 void provideWindows() {
   Forms::provide(MainWindow::kRole, [] { return &form<Form1>(); });
-  // The credit-note editor joins here under its kind.
   Forms::provide(DocumentKind::kDevis, [] { return &form<FormDevis>(); });
   Forms::provide(DocumentKind::kBonDeCommande, [] { return &form<FormBonDeCommande>(); });
   Forms::provide(DocumentKind::kFacture, [] { return &form<FormFacture>(); });
+  Forms::provide(DocumentKind::kAvoir, [] { return &form<FormAvoir>(); });
 }

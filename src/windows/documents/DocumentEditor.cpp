@@ -96,6 +96,13 @@ void writeBack(QLineEdit* box, const QString& text) {
 DocumentEditor::DocumentEditor(Design design)
     : ChildWindow(design.newCaption, kClientWidth, kClientHeight), design_(std::move(design)) {
   createControls();
+  if (design_.creditNote) {
+    commentsCaption_->setText(QStringLiteral("Justification pour l'émission de l'avoir"));
+    for (QWidget* absent : std::initializer_list<QWidget*>{port, lbl_port, total_remise, discountCaption_, lbl_total_achat,
+                                                           purchaseTotalCaption_, purchaseTotalUnit_, Frame_nouveauclient}) {
+      absent->hide();
+    }
+  }
 }
 
 void DocumentEditor::createControls() {
@@ -142,12 +149,13 @@ void DocumentEditor::createControls() {
   place(Frame_nouveauclient, 4200, 1890, 1500, 420);
   btn_nouveauclient = new QPushButton(QStringLiteral("Nouveau &client"), Frame_nouveauclient);
   btn_nouveauclient->setGeometry(Twips::toPixels(QRect(60, 45, 1380, 315)));
-  auto* totalAchat = new QLabel(QStringLiteral("TOTAL ACHAT CLIENT"));
-  totalAchat->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  place(totalAchat, 5760, 1950, 1740, 240);
+  purchaseTotalCaption_ = new QLabel(QStringLiteral("TOTAL ACHAT CLIENT"));
+  purchaseTotalCaption_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  place(purchaseTotalCaption_, 5760, 1950, 1740, 240);
   lbl_total_achat = figureLabel();
   place(lbl_total_achat, 7500, 1950, 840, 240);
-  place(new QLabel(QStringLiteral("€")), 8370, 1950, 225, 240);
+  purchaseTotalUnit_ = new QLabel(QStringLiteral("€"));
+  place(purchaseTotalUnit_, 8370, 1950, 225, 240);
 
   struct Entry {
     const char* caption;
@@ -190,7 +198,8 @@ void DocumentEditor::createControls() {
   btn_supprimer = new QPushButton(QStringLiteral("&Supprimer la ligne séléctionnée"));
   place(btn_supprimer, 120, kCategoryRowTop, 3000, 315);
 
-  place(new QLabel(QStringLiteral("Commentaires / Description des prestations")), 120, 6420, 4200, 240);
+  commentsCaption_ = new QLabel(QStringLiteral("Commentaires / Description des prestations"));
+  place(commentsCaption_, 120, 6420, 4200, 240);
   commentaires = new QPlainTextEdit;
   place(commentaires, 120, 6660, 4200, 1740);
   lbl_devise_details = new QLabel;
@@ -202,7 +211,8 @@ void DocumentEditor::createControls() {
     place(*figure, kTotalsFigureLeft, rowTop, kTotalsFigureWidth, 240);
   };
   totalsRow(boldLabel(QStringLiteral("BASES HT")), &bases_ht, 6420);
-  totalsRow(boldLabel(QStringLiteral("TOTAL REMISE")), &total_remise, 6690);
+  discountCaption_ = boldLabel(QStringLiteral("TOTAL REMISE"));
+  totalsRow(discountCaption_, &total_remise, 6690);
   totalsRow(boldLabel(QStringLiteral("MT TVA")), &mt_tva, 6960);
   lbl_port = boldLabel(QStringLiteral("PORT"));
   place(lbl_port, kTotalsCaptionLeft, 7250, kTotalsCaptionWidth, 240);
@@ -234,7 +244,7 @@ void DocumentEditor::createControls() {
   connect(btn_references, &QPushButton::clicked, this, &DocumentEditor::btn_references_Click);
   // The purchase total follows every change of client, by the user or by a window that
   // selects one; the rebuild of the list refreshes it once itself.
-  connect(client, &QComboBox::currentIndexChanged, this, &DocumentEditor::RefreshTotalClient);
+  connect(client, &QComboBox::currentIndexChanged, this, [this] { clientChanged(); });
   client->installEventFilter(this);
   watchAmountBox(port, true);
 
@@ -374,7 +384,7 @@ bool DocumentEditor::refillClients(OnError policy) {
       if (reselect && idFromKey(entry.key) == storedClient) client->setCurrentIndex(client->count() - 1);
     }
   }
-  RefreshTotalClient();
+  clientChanged();
   return ok;
 }
 
@@ -412,6 +422,7 @@ void DocumentEditor::takeReference(const QString& code, const QString& designati
 }
 
 void DocumentEditor::RefreshTotalClient() {
+  if (design_.creditNote) return;  // a credit note shows no purchase total
   QString key = clientKey();
   key.remove(u'#');
   bool isNumber = false;
@@ -435,9 +446,9 @@ void DocumentEditor::RefreshTotalClient() {
 void DocumentEditor::showLayer(bool stored) {
   lbl_encart->setText(MainWindow::get().*design_.encart);
   lbl_titre->setText(stored ? design_.editTitle : design_.newTitle);
-  // A new client can be created for a new document only.
-  btn_nouveauclient->setVisible(!stored);
-  Frame_nouveauclient->setVisible(!stored);
+  // A new client can be created for a new document only (never from a credit note).
+  btn_nouveauclient->setVisible(!stored && !design_.creditNote);
+  Frame_nouveauclient->setVisible(!stored && !design_.creditNote);
   btn_enregistrer->setText(QStringLiteral("&Enregistrer"));
   setWindowTitle(stored ? design_.editCaption : design_.newCaption);
   mode_modification = stored ? 1 : 0;
@@ -725,7 +736,7 @@ bool DocumentEditor::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   if (event->type() == QEvent::FocusOut && leavesTheField(static_cast<QFocusEvent*>(event))) {
-    if (watched == client) RefreshTotalClient();
+    if (watched == client) clientChanged();
     for (const AmountBox& box : amountBoxes_) {
       if (watched == box.box) settleAmountBoxes();
     }

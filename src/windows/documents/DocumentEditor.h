@@ -63,6 +63,10 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
   // Rebuilds the client list; a stored document gets its client selected again.
   void RefreshClient() override;
 
+  // Adds the strip's line with this rate, which the rate list need not hold (a line copied from
+  // a stored document keeps its rate).
+  void addLineWithRate(const QString& rate) { addEnteredLine(rate); }
+
   // The `contenu` text of the grid's rows, in grid order.
   QString gridContenu() const;
   // The key of the selected client: "#RIEN" while none is chosen, else "#" and its id.
@@ -153,6 +157,9 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
     QString saveQuestion;
     // The deposit box takes typed amounts as well as the deposit window's total.
     bool depositTyped = false;
+    // A credit note: no carriage, discount total, purchase total or new-client button, and its
+    // comments justify the credit.
+    bool creditNote = false;
   };
 
   explicit DocumentEditor(Design design);
@@ -185,6 +192,12 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
   virtual bool refillLists(OnError policy);
   bool refillClients(OnError policy);
   bool refillCategories(OnError policy, int idCategorie);
+  // The add routine of the line-entry strip ("&Ajouter", Enter in its fields).
+  void btn_ajouter_Click();
+  // What follows a change of client, by the user or by a window that selects one: the
+  // purchase total.
+  virtual void clientChanged() { RefreshTotalClient(); }
+
   // Reads what a kind keeps of its stored row beyond the shared columns.
   virtual void readStoredRow(const DocumentRecord& row);
 
@@ -220,7 +233,6 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
   void createColumns();
   // The texts and buttons shared by both layers: a new document's, or a stored one's.
   void showLayer(bool stored);
-  void btn_ajouter_Click();
   // Adds the strip's line; a stored line passes its rate text, which the rate list need not hold.
   void addEnteredLine(const std::optional<QString>& storedRate);
   void btn_supprimer_Click();
@@ -234,6 +246,10 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
 
   Design design_;
   QLabel* secondCurrencyCaption_ = nullptr;
+  QLabel* purchaseTotalCaption_ = nullptr;
+  QLabel* purchaseTotalUnit_ = nullptr;
+  QLabel* commentsCaption_ = nullptr;
+  QLabel* discountCaption_ = nullptr;
   std::vector<QWidget*> cancelKeys_;
   std::vector<AmountBox> amountBoxes_;
 };

@@ -39,7 +39,8 @@ FormBonDeCommande::FormBonDeCommande()
                       .emptyMessage = QStringLiteral("Impossible d'enregistrer un bon de commande vide !"),
                       .negativeMessage = QStringLiteral("Votre total bon de commande est négatif !"),
                       .saveQuestion = QString(),
-                      .depositTyped = false}) {
+                      .depositTyped = false,
+                      .creditNote = false}) {
   categorie = addCategoryList(QStringLiteral("Catégorie du bon de commande"), &btn_categorie);
   acompte = addDepositBox(&btn_acompte);
   btn_transformer_facture =

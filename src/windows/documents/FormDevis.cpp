@@ -28,7 +28,8 @@ FormDevis::FormDevis()
            .emptyMessage = QStringLiteral("Impossible d'enregistrer un devis vide !"),
            .negativeMessage = QStringLiteral("Votre total devis est négatif !"),
            .saveQuestion = QString(),
-           .depositTyped = false}) {
+           .depositTyped = false,
+           .creditNote = false}) {
   btn_transformer_bondecommande =
       new QPushButton(QStringLiteral("&Créer un bon de commande à partir de ce devis"));
   place(btn_transformer_bondecommande, 3600, 8760, 4995, 330);

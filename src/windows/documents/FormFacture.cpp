@@ -43,7 +43,8 @@ FormFacture::FormFacture()
                       .emptyMessage = QStringLiteral("Impossible d'enregistrer une facture vide !"),
                       .negativeMessage = QStringLiteral("Votre total facture est négatif !"),
                       .saveQuestion = QStringLiteral("Voulez-vous vraiment enregistrer la facture ?"),
-                      .depositTyped = true}) {
+                      .depositTyped = true,
+                      .creditNote = false}) {
   categorie = addCategoryList(QStringLiteral("Catégorie de la facture"), &btn_categorie);
   acompte = addDepositBox(&btn_acompte);
   lbl_versement = addPaymentsRow(&btn_versement);

@@ -587,6 +587,9 @@ void Form1::Toolbar1_ButtonClick(int index) {
     case 3:
       openNewDocument(*EditorKinds::byType(DocumentKind::kFacture));
       break;
+    case 4:
+      openNewDocument(*EditorKinds::byType(DocumentKind::kAvoir));
+      break;
     case 15:
       Form_Unload(0);
       break;

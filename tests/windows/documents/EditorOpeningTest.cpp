@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -7,6 +8,7 @@
 #include <QTest>
 
 #include "EditorFixture.h"
+#include "windows/documents/FormAvoir.h"
 #include "windows/documents/FormBonDeCommande.h"
 #include "windows/documents/FormDevis.h"
 #include "windows/documents/FormFacture.h"
@@ -24,7 +26,8 @@ class EditorOpeningTest : public EditorTest {
     }
   }
   bool anEditorIsLoaded() {
-    return Forms::isLoaded<FormDevis>() || Forms::isLoaded<FormBonDeCommande>() || Forms::isLoaded<FormFacture>();
+    return Forms::isLoaded<FormDevis>() || Forms::isLoaded<FormBonDeCommande>() || Forms::isLoaded<FormFacture>() ||
+           Forms::isLoaded<FormAvoir>();
   }
 };
 
@@ -40,12 +43,11 @@ TEST_F(EditorOpeningTest, AnEmptyRegisterOpensNothing) {
   EXPECT_FALSE(anEditorIsLoaded());
 }
 
-TEST_F(EditorOpeningTest, CreditNotesDoNotOpenYet) {
-  document({.id = 2, .type = "Avoir"});
-  document({.id = 3, .type = "devis"});  // any other spelling is a credit note
+TEST_F(EditorOpeningTest, AKindWithoutAnEditorOpensNothing) {
+  document({.id = 3, .type = "devis"});  // no editor serves this spelling
   Form1& f = main();
   f.Refresh_ListItems();
-  for (int id : {2, 3}) {
+  for (int id : {3}) {
     selectRow(id);
     f.List_DblClick();
     EXPECT_TRUE(f.isEnabled()) << id;
@@ -197,4 +199,19 @@ TEST_F(EditorOpeningTest, AnInvoiceRowOpensTheInvoiceEditor) {
   EXPECT_TRUE(invoice.isVisible());
   EXPECT_EQ(invoice.lbl_titre->text(), QStringLiteral("MODIFIER UNE FACTURE"));
   leave(invoice);
+}
+
+TEST_F(EditorOpeningTest, ACreditNoteRowOpensTheCreditNoteEditor) {
+  document({.id = 2, .type = "Avoir", .transforme = "VIDE"});
+  Form1& f = main();
+  f.Refresh_ListItems();
+  selectRow(2);
+  f.List_DblClick();
+  FormAvoir& note = form<FormAvoir>();
+  EXPECT_TRUE(note.isVisible());
+  EXPECT_FALSE(f.isEnabled());
+  EXPECT_EQ(note.id_piece, QStringLiteral("2"));
+  EXPECT_EQ(note.lbl_titre->text(), QStringLiteral("MODIFIER UN AVOIR"));
+  EXPECT_EQ(note.FactureLiee->currentText(), QStringLiteral("Aucune Facture liée"));
+  leave(note);
 }
