@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
-#include <QScreen>
 
 #include "platform/Forms.h"
 #include "platform/Resources.h"
@@ -22,9 +21,6 @@ int main(int argc, char* argv[]) {
   Form1& main = form<Form1>();
   // After a failed connection the main window stays hidden behind the connection settings.
   const bool repairing = Forms::isLoaded<FormConnexion>() && form<FormConnexion>().isVisible();
-  if (!repairing) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) main.setGeometry(screen->availableGeometry());
-    main.showMaximized();
-  }
+  if (!repairing) main.showOnScreen();
   return QApplication::exec();
 }

@@ -63,8 +63,12 @@ Query find(int id) {
   return db().run(QStringLiteral("SELECT * FROM client WHERE id_client = ?"), {id});
 }
 
-QString ficheClient(const Database& db, int id) {
+std::optional<QString> ficheClient(const Database& db, int id, QString* error) {
   Query c = db.run(QStringLiteral("SELECT * FROM client WHERE id_client = ?"), {id});
+  if (!c.ok()) {
+    *error = c.error();
+    return std::nullopt;
+  }
   return c.next() ? DocumentText::ficheClient(ClientRow::from(c)) : QString();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "core/ClientRecord.h"
@@ -30,8 +31,9 @@ std::vector<ClientListEntry> startingWith(const QString& typed, bool particulier
 Query find(int id);
 
 // The client snapshot (DocumentText::ficheClient) of client `id`, read on `db`; the empty text
-// when no client has that id.
-QString ficheClient(const Database& db, int id);
+// when no client has that id; nothing, with the driver's words in *error, when the read is
+// refused.
+std::optional<QString> ficheClient(const Database& db, int id, QString* error);
 
 // The countries of the country box, by name.
 Query countries();

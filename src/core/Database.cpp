@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QRegularExpression>
 #include <QSqlError>
 
 #include "core/DateText.h"
@@ -24,6 +25,19 @@ QString quoted(const QString& value) {
 QString errorText(const QSqlError& error) {
   const QString text = error.text().trimmed();
   return text.isEmpty() ? QStringLiteral("Erreur inconnue de la base de données") : text;
+}
+
+// A connection that gets no answer (a wrong host, another program on the port) gives up after
+// this many seconds, so that the start-up reaches its failure path instead of waiting.
+constexpr int kConnectTimeoutSeconds = 5;
+
+// The driver's messages about a failed connection, one a line: each of its diagnostic records
+// (they begin with a bracketed tag, "[ma-3.1.15]..."), then the ODBC layer's own words.
+QString connectionErrorText(const QSqlError& error) {
+  static const QRegularExpression recordStart(QStringLiteral("\\s+(?=\\[[A-Za-z][^\\]\\s]*\\])"));
+  QStringList lines = error.databaseText().trimmed().split(recordStart, Qt::SkipEmptyParts);
+  if (!error.driverText().trimmed().isEmpty()) lines << error.driverText().trimmed();
+  return lines.isEmpty() ? errorText(error) : lines.join(u'\n');
 }
 
 }  // namespace
@@ -142,12 +156,14 @@ bool Database::open(const ConnectionSettings& settings, QString* error) {
   close();
   QSqlDatabase db = QSqlDatabase::contains(name_) ? QSqlDatabase::database(name_, false)
                                                   : QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name_);
-  db.setDatabaseName(connectionString(settings));
+  // The driver takes its connect timeout from the connection string only (it ignores the ODBC
+  // login timeout attribute).
+  db.setDatabaseName(connectionString(settings) + QStringLiteral(";CONN_TIMEOUT=%1").arg(kConnectTimeoutSeconds));
   if (db.open()) {
     cache_ = std::make_shared<StatementCache>();
     return true;
   }
-  if (error) *error = errorText(db.lastError());
+  if (error) *error = connectionErrorText(db.lastError());
   return false;
 }
 

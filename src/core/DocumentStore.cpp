@@ -49,9 +49,15 @@ void addPayment(double& sum, const QString& montant) {
   if (const auto amount = NumberText::parse(montant)) sum += *amount;
 }
 
-int categoryId(const Database& db, const QString& name) {
-  int id = 0;  // no category carries that name
+// The id of the category of that name (the last row when several carry it), 0 when none does;
+// nothing, with the driver's words in *error, when the read is refused.
+std::optional<int> categoryId(const Database& db, const QString& name, QString* error) {
+  int id = 0;
   Query q = db.run(QStringLiteral("SELECT id_categorie FROM categorie WHERE categorie = ?"), {name});
+  if (!q.ok()) {
+    *error = q.error();
+    return std::nullopt;
+  }
   while (q.next()) id = q.integer("id_categorie");
   return id;
 }
@@ -80,22 +86,16 @@ bool writePayments(const Database& db, int idFacture, const Draft& d, QString* e
   return true;
 }
 
-// A stored document is saved only while its row is still there; the row stays locked until
-// the save ends.
-bool stillStored(const Database& db, int idFacture, QString* error) {
-  Query q = db.run(QStringLiteral("SELECT id_facture FROM facture WHERE id_facture = ? FOR UPDATE"), {idFacture});
-  if (!q.ok()) {
-    *error = q.error();
-    return false;
-  }
-  if (q.next()) return true;
-  *error = QStringLiteral("Cette pièce commerciale n'existe plus.");
-  return false;
+// How a transformation's note names a kind: by its row of the editor kinds ("Devis", "Bon de
+// commande", "Facture").
+QString noteName(const QString& type) {
+  const EditorKind* kind = EditorKinds::byType(type);
+  return kind ? kind->noteName : DocumentKind::kBonDeCommande;
 }
 
 QString transformationNote(const QString& sourceType, const QString& targetType, const QString& numeroAffiche) {
-  const QString target = targetType == DocumentKind::kFacture ? QStringLiteral("Facture") : QStringLiteral("Bon de commande");
-  const QString source = sourceType == DocumentKind::kDevis ? QStringLiteral("Devis") : QStringLiteral("Bon de commande");
+  const QString target = noteName(targetType);
+  const QString source = noteName(sourceType);
   return QStringLiteral(" - ") + target + QStringLiteral(" suivant ") + source + QStringLiteral(" n° ") + numeroAffiche;
 }
 
@@ -176,16 +176,24 @@ std::vector<DocumentRecord> invoicesOf(const Database& db, int idClient) {
   return invoices;
 }
 
-bool mayDelete(const Database& db, int idFacture) {
+std::optional<bool> mayDelete(const Database& db, int idFacture, QString* error) {
   Query doc = db.run(QStringLiteral("SELECT type_facture, numero_facture FROM facture WHERE id_facture = ?"),
                      {idFacture});
-  if (!doc.next()) return false;
+  if (!doc.next()) {
+    *error = doc.ok() ? QStringLiteral("Cette pièce commerciale n'existe plus.") : doc.error();
+    return std::nullopt;
+  }
   const QString type = doc.text("type_facture");
   const EditorKind* kind = EditorKinds::byType(type);
   if (kind && kind->anyNumberDeletable) return true;
   Query highest = db.run(QStringLiteral("SELECT MAX(numero_facture) AS max FROM facture WHERE type_facture = ?"),
                          {type});
-  return highest.next() && highest.integer("max") == doc.integer("numero_facture");
+  if (!highest.next()) {
+    *error = highest.ok() ? QStringLiteral("Le plus grand numéro de ce type de pièce n'a pas pu être lu.")
+                          : highest.error();
+    return std::nullopt;
+  }
+  return highest.integer("max") == doc.integer("numero_facture");
 }
 
 bool remove(Database& db, int idFacture, QString* error) {
@@ -202,12 +210,40 @@ int save(Database& db, const Draft& d, QString* error) {
   const bool order = d.typeFacture == DocumentKind::kBonDeCommande;
   const bool invoice = d.typeFacture == DocumentKind::kFacture;
   const bool filed = order || invoice;  // has a category and deposits
-  const QString fiche = ClientStore::ficheClient(db, d.idClient);
+  // What the document takes from other tables, read inside the save's transaction: a refused read
+  // stops the save like a refused write.
+  QString fiche;
+  int category = 0;
+  auto readLinkedRows = [&] {
+    const std::optional<QString> snapshot = ClientStore::ficheClient(db, d.idClient, error);
+    if (!snapshot) return false;
+    fiche = *snapshot;
+    if (!filed) return true;
+    const std::optional<int> id = categoryId(db, d.categorie.value_or(QString()), error);
+    if (!id) return false;
+    category = *id;
+    return true;
+  };
 
   if (d.idPiece > 0) {
+    if (filed && (!d.depositsReadWhole || !d.paymentsReadWhole)) {
+      *error = QStringLiteral("Les acomptes de cette pièce n'ont pas pu être lus en entier à son ouverture : "
+                              "l'enregistrement les remplacerait par une liste incomplète. Fermez la pièce et "
+                              "ouvrez-la de nouveau.");
+      return 0;
+    }
     const bool saved = inTransaction(db, [&] {
-      if (!stillStored(db, d.idPiece, error)) return false;
-      const int category = filed ? categoryId(db, d.categorie.value_or(QString())) : 0;
+      // Another workstation may have deleted the document since it was opened.
+      Query stored = db.run(QStringLiteral("SELECT id_facture FROM facture WHERE id_facture = ? FOR UPDATE"), {d.idPiece});
+      if (!stored.ok()) {
+        *error = stored.error();
+        return false;
+      }
+      if (!stored.next()) {
+        *error = QStringLiteral("Cette pièce commerciale n'existe plus.");
+        return false;
+      }
+      if (!readLinkedRows()) return false;
       bool updated = false;
       if (invoice) {
         // The date shown in the editor becomes the due date; the creation date stays.
@@ -245,12 +281,13 @@ int save(Database& db, const Draft& d, QString* error) {
 
   int newId = 0;
   const int number = Numbering::allocateAndStore(db, d.typeFacture, [&](int numero) {
+    if (!readLinkedRows()) return false;
     const Values common{numero, d.typeFacture, d.idClient, fiche, d.date, d.date, d.contenu, d.port, d.acompte,
                         d.commentaires};
     bool inserted = false;
     if (filed) {
       Values values = common;
-      values.push_back(categoryId(db, d.categorie.value_or(QString())));
+      values.push_back(category);
       // An invoice writes its (always empty) payment mode; an order leaves it to its default.
       inserted = exec(db, invoice ? QStringLiteral("INSERT INTO facture (numero_facture, type_facture, id_client, client, "
                                                    "date_creation, date_echeance, contenu, port, acompte, commentaires, "

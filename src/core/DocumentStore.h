@@ -10,7 +10,7 @@
 class Database;
 
 // The documents of table `facture` with their deposits and payments: reading one, listing the
-// register's page with its figures, the save of an editor's document (quote, order or invoice), the transformation of a
+// register's page with its figures, the save of an editor's document (quote, order, invoice or credit note), the transformation of a
 // stored quote or order into the next kind and the delete. Each write runs in one transaction: a
 // refused statement leaves the database as it was.
 namespace DocumentStore {
@@ -39,8 +39,9 @@ double paymentsTotal(const Database& db, int idFacture);
 std::vector<DocumentRecord> invoicesOf(const Database& db, int idClient);
 
 // A document that may be deleted: any number of a kind that allows it (quotes), otherwise only
-// the highest number of its kind. False when the document cannot be read.
-bool mayDelete(const Database& db, int idFacture);
+// the highest number of its kind. Nothing, with the reason in *error (the driver's words for a
+// refused read), when the document or the highest number cannot be read.
+std::optional<bool> mayDelete(const Database& db, int idFacture, QString* error);
 
 // Deletes a document with its payments and deposits, all or nothing; false with the driver's
 // words in *error.
@@ -61,7 +62,7 @@ struct Payment {
 };
 
 struct Draft {
-  QString typeFacture;             // "Devis", "Bon de commande" or "Facture"
+  QString typeFacture;             // "Devis" or "Bon de commande"
   int idPiece = 0;                 // the stored document's id; 0 for a new document
   QDate date;                      // the document's date (a new document's creation date)
   int idClient = 0;
@@ -71,19 +72,23 @@ struct Draft {
   QString commentaires;            // already encoded
   std::optional<QString> categorie;  // orders and invoices: the category's name
   std::vector<Deposit> deposits;   // orders and invoices: the deposit window's rows
+  // Orders and invoices: false when the deposit (or payment) window could not read every stored
+  // row of the document; its list is then never written back over the stored rows.
+  bool depositsReadWhole = true;
   // Invoices: the payments figure shown in the editor and the payment window's rows.
   QString versements = QStringLiteral("0");
   std::vector<Payment> payments;
+  bool paymentsReadWhole = true;
   // Credit notes: the linked invoice's id as text, "RIEN" or "VIDE".
   std::optional<QString> transforme;
 };
 
 // Stores the draft: a new document takes the next number of its kind; a stored one is updated
 // in place and, for an order or an invoice, its deposits (and an invoice's payments) are
-// replaced by the draft's. Deposits are written only while the deposit total is above zero,
-// payments only while the payments figure is; a stored document that is no longer in the
-// database is refused. Returns the document's
-// id, or 0 with the reason in *error.
+// replaced by the draft's, deposits written only while the deposit total is above zero and
+// payments only while the payments figure is. A stored document that
+// is no longer in the database is not saved. Returns the document's id, or 0 with the reason in
+// *error.
 int save(Database& db, const Draft& draft, QString* error);
 
 // Makes a document of `targetType` ("Bon de commande" or "Facture") from the stored document

@@ -13,17 +13,32 @@ const QString kLockName = QStringLiteral("CONCAT('brevix_numerotation_', DATABAS
 class NumberingLock {
  public:
   explicit NumberingLock(const Database& db) : db_(db) {
+    // 1: taken; 0: still held by another workstation after the wait; NULL: the server failed to
+    // take it (the wait was interrupted, for instance).
     Query q = db_.run(QStringLiteral("SELECT GET_LOCK(%1, 30) AS ok").arg(kLockName));
-    held_ = q.next() && q.integer("ok") == 1;
+    if (!q.next()) {
+      error_ = q.ok() ? QStringLiteral("La base de données n'a pas répondu à la demande du verrou de numérotation.")
+                      : q.error();
+      return;
+    }
+    if (q.value("ok").isNull()) {
+      error_ = QStringLiteral("La base de données n'a pas pu prendre le verrou de numérotation.");
+      return;
+    }
+    held_ = q.integer("ok") == 1;
   }
   ~NumberingLock() {
     if (held_) db_.run(QStringLiteral("SELECT RELEASE_LOCK(%1) AS ok").arg(kLockName));
   }
   bool held() const { return held_; }
+  // Why the lock could not be taken when the lock statement failed (the driver's words when it
+  // was refused); empty when the lock was only still held by another workstation.
+  const QString& error() const { return error_; }
 
  private:
   const Database& db_;
   bool held_ = false;
+  QString error_;
 };
 
 }  // namespace
@@ -63,7 +78,9 @@ int allocateAndStore(Database& db, const QString& typeFacture, const std::functi
                      QString* error) {
   NumberingLock lock(db);
   if (!lock.held()) {
-    *error = QStringLiteral("La numérotation des pièces est occupée par un autre poste. Merci de réessayer.");
+    *error = !lock.error().isEmpty()
+                 ? lock.error()
+                 : QStringLiteral("La numérotation des pièces est occupée par un autre poste. Merci de réessayer.");
     return 0;
   }
   int number = 0;

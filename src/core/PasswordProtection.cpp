@@ -1,11 +1,14 @@
 #include "core/PasswordProtection.h"
 
 #include <sodium.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QStandardPaths>
 
 namespace PasswordProtection {
@@ -42,10 +45,16 @@ std::optional<QByteArray> keyForWriting(QString* error) {
   QFile::setPermissions(info.absolutePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   QByteArray key(crypto_secretbox_KEYBYTES, '\0');
   randombytes_buf(key.data(), key.size());
-  QSaveFile file(keyFilePath());
-  if (!file.open(QIODevice::WriteOnly) ||
-      !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) || file.write(key) != key.size() ||
-      !file.commit()) {
+  // The key is written whole under a name of its own, then given its name only if no other
+  // program gave it one meanwhile: two programs starting at once share the first key.
+  QTemporaryFile file(keyFilePath() + QStringLiteral(".XXXXXX"));
+  if (!file.open() || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) ||
+      file.write(key) != key.size() || !file.flush()) {
+    if (error) *error = QStringLiteral("Impossible d'écrire la clé %1.").arg(keyFilePath());
+    return std::nullopt;
+  }
+  if (::link(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(keyFilePath()).constData()) != 0) {
+    if (errno == EEXIST) return readKey(error);
     if (error) *error = QStringLiteral("Impossible d'écrire la clé %1.").arg(keyFilePath());
     return std::nullopt;
   }

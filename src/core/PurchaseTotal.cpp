@@ -5,6 +5,17 @@
 
 namespace PurchaseTotal {
 
+bool readable(const QString& contenu) {
+  for (const QStringView piece : QStringView(contenu).split(u'|', Qt::SkipEmptyParts)) {
+    const QList<QStringView> fields = piece.split(u';');
+    if (fields.size() < 6) return false;
+    for (int i = 2; i <= 5; ++i) {
+      if (!NumberText::parse(fields[i].toString())) return false;
+    }
+  }
+  return true;
+}
+
 double perUnit(const QString& contenu, double port) {
   double sum = 0;
   for (const DocumentText::Line& l : DocumentText::readContenu(contenu)) {

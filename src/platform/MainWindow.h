@@ -8,7 +8,8 @@ class Database;
 
 // The program's main window as every other window reaches it, through the window registry and
 // without including it: the one connection, the configuration cache it keeps, the reference
-// picker's display flag, the register's refresh and the opening of a stored document.
+// picker's display flag, the register's refresh, the opening of a stored document and the
+// showing at start.
 class MainWindow : public QMainWindow, public Configuration {
   Q_OBJECT
 
@@ -25,6 +26,9 @@ class MainWindow : public QMainWindow, public Configuration {
   virtual void Refresh_ListItems() = 0;
   // Opens a stored document in its editor by its id.
   virtual void openDocument(int idFacture) = 0;
+  // Shows the window as the program opens it: over the screen's whole available area, maximized,
+  // laid out for that size.
+  virtual void showOnScreen() = 0;
 
  protected:
   MainWindow();

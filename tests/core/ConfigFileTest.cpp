@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <thread>
+#include <vector>
 
 #include "core/ConfigFile.h"
 #include "core/PasswordProtection.h"
@@ -10,6 +12,12 @@ namespace {
 
 class ConfigFileTest : public testing::Test {
  protected:
+  // These tests remove and recreate the key file: they keep one of their own, away from the
+  // key that the other test programs, running at the same time, share.
+  static void SetUpTestSuite() {
+    static QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+  }
   QString path() const { return dir.path() + QStringLiteral("/config.ini"); }
   void writeRaw(const QByteArray& bytes) {
     QFile f(path());
@@ -100,4 +108,27 @@ TEST_F(ConfigFileTest, AProtectedPasswordWithoutItsKeyIsAFailureWithAReason) {
   EXPECT_FALSE(r.complete);
   EXPECT_TRUE(r.problem.contains(QStringLiteral("clé"))) << r.problem.toStdString();
   EXPECT_TRUE(r.settings.password.isEmpty());
+}
+
+TEST_F(ConfigFileTest, ProgramsCreatingTheKeyAtOnceShareOne) {
+  const QString key = PasswordProtection::keyFilePath();
+  const QString aside = key + QStringLiteral(".aside");
+  QFile::remove(aside);
+  QFile::rename(key, aside);
+  for (int round = 0; round < 20; ++round) {
+    QFile::remove(key);
+    std::vector<std::optional<QString>> fields(4);
+    std::vector<std::thread> programs;
+    for (auto& field : fields) {
+      programs.emplace_back([&field] { field = PasswordProtection::protect(QStringLiteral("s3cret"), nullptr); });
+    }
+    for (std::thread& t : programs) t.join();
+    for (const auto& field : fields) {
+      ASSERT_TRUE(field.has_value());
+      QString error;
+      EXPECT_EQ(PasswordProtection::reveal(*field, &error), QStringLiteral("s3cret")) << error.toStdString();
+    }
+  }
+  QFile::remove(key);
+  QFile::rename(aside, key);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "SilentServer.h"
 #include "TestDatabase.h"
 #include "core/Database.h"
 
@@ -96,4 +97,34 @@ TEST(Database, TransactionKeepsAllOrNothing) {
   // Statements after a transaction commit by themselves again.
   cnx.run(QStringLiteral("INSERT INTO categorie (categorie) VALUES (?)"), {QStringLiteral("C")});
   EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM categorie")), QStringLiteral("2"));
+}
+
+TEST(Database, AServerThatNeverAnswersIsGivenUp) {
+  // Another program on the database's port takes the connection and says nothing: the
+  // connection gives up after a few seconds instead of waiting for ever.
+  SilentServer other;
+  ConnectionSettings s = TestDatabase::serverSettings();
+  s.port = other.port();
+  Database cnx(QStringLiteral("silent"));
+  QString error;
+  EXPECT_FALSE(cnx.open(s, &error));
+  EXPECT_FALSE(cnx.isOpen());
+  EXPECT_TRUE(error.endsWith(QStringLiteral("\nQODBC: Unable to connect"))) << error.toStdString();
+}
+
+TEST(Database, AFailedConnectionGivesOneMessageALine) {
+  ConnectionSettings s = TestDatabase::serverSettings();
+  s.port = QStringLiteral("1");  // nothing listens there
+  Database cnx(QStringLiteral("refused"));
+  QString error;
+  ASSERT_FALSE(cnx.open(s, &error));
+  const QStringList lines = error.split(u'\n');
+  ASSERT_GE(lines.size(), 2) << error.toStdString();
+  EXPECT_TRUE(lines.first().startsWith(u'[')) << error.toStdString();
+  EXPECT_EQ(lines.last(), QStringLiteral("QODBC: Unable to connect"));
+  for (const QString& line : lines) {
+    EXPECT_EQ(line, line.trimmed());
+    EXPECT_FALSE(line.isEmpty()) << error.toStdString();
+    EXPECT_LE(line.indexOf(QStringLiteral("QODBC:")), 0) << line.toStdString();
+  }
 }

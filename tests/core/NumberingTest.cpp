@@ -107,3 +107,28 @@ TEST_F(NumberingTest, TwoWorkstationsSavingAtOnceGetDifferentNumbers) {
   EXPECT_FALSE(all.contains(0));
   EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(DISTINCT numero_facture) FROM facture")), QStringLiteral("50"));
 }
+
+TEST_F(NumberingTest, AFailedLockStatementIsNotAnotherWorkstation) {
+  Database& cnx = Database::shared();
+  QString error;
+  bool called = false;
+  auto allocate = [&] {
+    error.clear();
+    return Numbering::allocateAndStore(cnx, QStringLiteral("Devis"), [&](int) { return called = true; }, &error);
+  };
+  // Another workstation holds the lock and this connection's statements may not wait for it: the
+  // server gives up the lock statement, which is not the same as a lock still held.
+  db->exec(QStringLiteral("SELECT GET_LOCK(CONCAT('brevix_numerotation_', DATABASE()), 0)"));
+  ASSERT_TRUE(cnx.run(QStringLiteral("SET SESSION max_statement_time = 0.2")).ok());
+  EXPECT_EQ(allocate(), 0);
+  EXPECT_EQ(error, QStringLiteral("La base de données n'a pas pu prendre le verrou de numérotation."));
+  cnx.run(QStringLiteral("SET SESSION max_statement_time = 0"));
+  db->exec(QStringLiteral("SELECT RELEASE_LOCK(CONCAT('brevix_numerotation_', DATABASE()))"));
+
+  // A refused lock statement gives the words of the refusal.
+  cnx.close();
+  EXPECT_EQ(allocate(), 0);
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(error, cnx.run(QStringLiteral("SELECT 1")).error());
+  EXPECT_FALSE(called);
+}

@@ -9,6 +9,7 @@
 
 #include "platform/Desktop.h"
 #include "platform/MessageBox.h"
+#include "SilentServer.h"
 
 // Message boxes answered from a script: each box takes the next answer queued; a box with no
 // answer queued fails the test. Every box shown is recorded.

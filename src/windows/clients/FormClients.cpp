@@ -420,8 +420,10 @@ bool FormClients::handBackToEditor() {
   hide();
   target->RefreshClient();
   if (client_ajoute == 1 && lastAddedId_ > 0) {
+    // A client deleted meanwhile is not listed: the editor keeps the entry it shows.
     QComboBox* list = target->clientList();
-    list->setCurrentIndex(list->findData(QStringLiteral("#%1").arg(lastAddedId_)));
+    const int added = list->findData(QStringLiteral("#%1").arg(lastAddedId_));
+    if (added >= 0) list->setCurrentIndex(added);
   }
   editor->activateWindow();
   return true;

@@ -31,6 +31,7 @@
 #include "core/Numbering.h"
 #include "core/DocumentStore.h"
 #include "core/LineEntry.h"
+#include "core/PurchaseTotal.h"
 #include "core/ClientStore.h"
 #include "core/DocumentKind.h"
 #include "core/NameList.h"
@@ -295,22 +296,6 @@ QLabel* DocumentEditor::addPaymentsRow(QPushButton** button) {
   return paymentsLabel_;
 }
 
-void DocumentEditor::openSideWindow(QWidget& window) {
-  setEnabled(false);
-  form<FormSelectRef>().setEnabled(false);
-  window.show();
-  window.raise();
-  window.activateWindow();
-}
-
-void DocumentEditor::backFromSideWindow() {
-  setEnabled(true);
-  form<FormSelectRef>().setEnabled(true);
-  show();
-  raise();
-  activateWindow();
-}
-
 void DocumentEditor::cancelOnEscape(QWidget* control) {
   cancelKeys_.push_back(control);
   control->installEventFilter(this);
@@ -432,9 +417,13 @@ void DocumentEditor::RefreshTotalClient() {
     return;
   }
   double sum = 0;
-  // Carries on: invoices that cannot be read count for nothing.
+  // Carries on: invoices that cannot be read count for nothing, and so does an invoice whose
+  // carriage, deposit or any line is not made of numbers.
   for (const DocumentRecord& invoice : DocumentStore::invoicesOf(MainWindow::get().cnx, idClient)) {
-    sum += calcul_total(invoice.contenu, NumberText::valueOr0(invoice.port), NumberText::valueOr0(invoice.acompte));
+    const std::optional<double> carriage = NumberText::parse(invoice.port);
+    const std::optional<double> deposit = NumberText::parse(invoice.acompte);
+    if (!carriage || !deposit || !PurchaseTotal::readable(invoice.contenu)) continue;
+    sum += calcul_total(invoice.contenu, *carriage, *deposit);
   }
   if (design_.purchaseTotalCountsScreen && mode_modification != 1)
     sum += NumberText::valueOr0(totaux->text());
@@ -499,8 +488,17 @@ void DocumentEditor::modification_layer() {
   commentaires->setPlainText(DocumentText::decodeComments(row->commentaires));
 
   // Each stored line goes through the add routine as a line typed excluding VAT, with its own
-  // rate, whether or not the rate list holds it.
+  // rate, whether or not the rate list holds it. The rate list shows each line's rate in turn,
+  // so the last line's rate stays selected; a rate the list does not hold leaves none selected.
   for (const DocumentText::Line& line : DocumentText::readContenu(row->contenu)) {
+    {
+      const QSignalBlocker quiet(tva);
+      int shown = -1;
+      for (int i = 0; i < tva->count(); ++i) {
+        if (tva->itemText(i) == line.rateText) shown = i;
+      }
+      tva->setCurrentIndex(shown);
+    }
     reference->setText(line.reference);
     designation->setText(line.designation);
     qte->setText(line.quantityText);
@@ -769,13 +767,25 @@ void DocumentEditor::btn_annuler_Click() {
   leaveEditor();
 }
 
-void DocumentEditor::btn_selection_client_Click() {
+void DocumentEditor::openSideWindow(QWidget& window) {
   setEnabled(false);
   form<FormSelectRef>().setEnabled(false);
+  window.show();
+  window.raise();
+  window.activateWindow();
+}
+
+void DocumentEditor::backFromSideWindow() {
+  setEnabled(true);
+  form<FormSelectRef>().setEnabled(true);
+  show();
+  raise();
+  activateWindow();
+}
+
+void DocumentEditor::btn_selection_client_Click() {
   FormSelectClient& picker = form<FormSelectClient>();
-  picker.show();
-  picker.raise();
-  picker.activateWindow();
+  openSideWindow(picker);
   picker.type_piece = design_.kind->clientPickerWord;
   picker.Reset();
 }
@@ -817,7 +827,9 @@ void DocumentEditor::btn_enregistrer_Click() {
     refuse(QStringLiteral("La date du jour n'a pas été correctement insérée, merci de contacter le développeur de Brevix."));
     return;
   }
-  if (clientKey() == QLatin1String("#RIEN")) return refuse(design_.noClientMessage);
+  // "#RIEN", or no entry selected at all (an empty key), means that no client is chosen.
+  const int idClient = QString(clientKey()).remove(u'#').toInt();
+  if (idClient <= 0) return refuse(design_.noClientMessage);
   if (ListDevis->topLevelItemCount() == 0) return refuse(design_.emptyMessage);
   if (NumberText::valueOr0(total_ttc_devis->text()) < 0) return refuse(design_.negativeMessage);
   if (!checkBeforeSave()) return;
@@ -830,7 +842,7 @@ void DocumentEditor::btn_enregistrer_Click() {
   draft.typeFacture = design_.kind->typeFacture;
   draft.idPiece = mode_modification != 0 ? id_piece.toInt() : 0;
   draft.date = date;
-  draft.idClient = QString(clientKey()).remove(u'#').toInt();
+  draft.idClient = idClient;
   draft.contenu = gridContenu();
   draft.port = port->text();
   draft.commentaires = DocumentText::encodeComments(commentaires->toPlainText());

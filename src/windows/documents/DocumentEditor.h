@@ -178,10 +178,6 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
   // Adds the payments row ("VERSEMENTS RECUS") above the amount left to pay, which takes the
   // place of the second-currency figure.
   QLabel* addPaymentsRow(QPushButton** button);
-  // Disables this editor and the reference picker and shows a side window in front; the way
-  // back enables both again and brings this editor to the front.
-  void openSideWindow(QWidget& window);
-  void backFromSideWindow();
   // Escape in this control asks the cancel question.
   void cancelOnEscape(QWidget* control);
   // Called last by each kind's constructor: the tab order and the keyboard handling.
@@ -215,6 +211,10 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
   // Asks the transformation's question and makes the new document of kind `target` from the
   // stored one; the new document then opens in its own editor.
   void transformInto(const QString& target, const QString& question, const QString& warning);
+  // Hands the user to a side window (a picker, the deposits): this editor and the reference
+  // picker disabled, the window shown in front; and back again, this editor in front.
+  void openSideWindow(QWidget& window);
+  void backFromSideWindow();
   // Gives the main window back after a save, a cancel or a transformation.
   void leaveEditor();
   // The next number of a kind; 0 when the kind has none left.

@@ -13,7 +13,6 @@
 #include "platform/Forms.h"
 #include "platform/MainWindow.h"
 #include "platform/MessageBox.h"
-#include "windows/catalogue/FormSelectRef.h"
 #include "windows/documents/FormSelectContenu.h"
 
 namespace {
@@ -117,9 +116,5 @@ void FormAvoir::btn_recup_contenu_facture_Click() {
   FormSelectContenu& picker = form<FormSelectContenu>();
   picker.id_facture_liee = key;
   picker.RefreshListContenu();
-  picker.show();
-  picker.raise();
-  picker.activateWindow();
-  form<FormSelectRef>().setEnabled(false);
-  setEnabled(false);
+  openSideWindow(picker);
 }

@@ -7,7 +7,6 @@
 #include <QTreeWidget>
 
 #include "windows/clients/FormClients.h"
-#include "windows/catalogue/FormSelectRef.h"
 #include "core/DateText.h"
 #include "core/DocumentKind.h"
 #include "core/DocumentRecord.h"
@@ -102,7 +101,9 @@ bool FormBonDeCommande::checkBeforeSave() {
 void FormBonDeCommande::completeDraft(DocumentStore::Draft& draft) const {
   draft.acompte = acompte->text();
   draft.categorie = categorie->currentText();
-  const QTreeWidget* rows = form<FormAcompte>().List;
+  const FormAcompte& deposits = form<FormAcompte>();
+  draft.depositsReadWhole = deposits.readWhole();
+  const QTreeWidget* rows = deposits.List;
   for (int i = 0; i < rows->topLevelItemCount(); ++i) {
     const QTreeWidgetItem* row = rows->topLevelItem(i);
     draft.deposits.push_back({DateText::fromDisplay(row->text(0)), row->text(1), row->text(2), QString()});

@@ -134,6 +134,8 @@ void FormFacture::completeDraft(DocumentStore::Draft& draft) const {
   draft.acompte = acompte->text();
   draft.categorie = categorie->currentText();
   draft.versements = lbl_versement->text();
+  draft.depositsReadWhole = form<FormAcompte>().readWhole();
+  draft.paymentsReadWhole = form<FormVersement>().readWhole();
   const QTreeWidget* deposits = form<FormAcompte>().List;
   for (int i = 0; i < deposits->topLevelItemCount(); ++i) {
     const QTreeWidgetItem* row = deposits->topLevelItem(i);

@@ -132,6 +132,7 @@ void PaymentWindow::RefreshPaiement() {
 
 void PaymentWindow::RefreshList() {
   ClearList();
+  readWhole_ = true;
   if (id_piece.isEmpty()) {
     lbl_titre->setText(QString::fromUtf8(kind_.newTitle));
     return;
@@ -144,8 +145,10 @@ void PaymentWindow::RefreshList() {
     appendRow(DateText::display(row.date), row.mode, PaymentRows::amountCell(row.amount), row.provenance);
   }
   showTotal();
-  // A list that silently missed stored rows would have them deleted by the editor's save.
-  if (!error.isEmpty()) reportDatabaseError(error);
+  // A list that missed stored rows would have them deleted by the editor's save: the user is
+  // told, and the save refuses to write it back.
+  readWhole_ = error.isEmpty();
+  if (!readWhole_) reportDatabaseError(error);
 }
 
 void PaymentWindow::appendRow(const QString& date, const QString& mode, const QString& amount,

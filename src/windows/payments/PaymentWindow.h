@@ -57,6 +57,9 @@ class PaymentWindow : public ChildWindow {
   void RefreshPaiement();
   // Fills the window for the primed document: its stored rows, or none for a new one.
   void RefreshList();
+  // False when the last fill could not read every stored row: the list must then not be written
+  // back over the stored rows.
+  bool readWhole() const { return readWhole_; }
 
   void btn_ajouter_Click();
   void btn_supprimer_Click();
@@ -95,5 +98,6 @@ class PaymentWindow : public ChildWindow {
   void showTotal();
 
   const PaymentWindowKind& kind_;
+  bool readWhole_ = true;
   std::map<QString, EditorReturn> editors_;
 };

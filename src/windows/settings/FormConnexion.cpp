@@ -112,6 +112,11 @@ void FormConnexion::btn_fermer_Click() {
   hide();
   MainWindow& main = MainWindow::get();
   main.setEnabled(true);
-  main.show();
+  // After a failed start the main window was never shown: it opens as at a normal start.
+  if (main.isVisible()) {
+    main.show();
+  } else {
+    main.showOnScreen();
+  }
   main.activateWindow();
 }

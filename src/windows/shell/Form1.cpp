@@ -4,12 +4,14 @@
 #include <QKeyEvent>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -272,6 +274,11 @@ void Form1::Form_Load() {
   Refresh_ListItems();
 }
 
+void Form1::showOnScreen() {
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
+  showMaximized();
+}
+
 void Form1::checkScreen() {
   const QSize screen = Desktop::current().screenPixels();
   if (screen.width() < 1024 || screen.height() < 768) {
@@ -309,7 +316,9 @@ void Form1::readConfiguration(const Query& row, const QStringList& skipped) {
 void Form1::loadConfiguration() { ConfigurationStore::load(cnx, *this); }
 
 void Form1::Refresh_ListItems() {
-  List->setSortingEnabled(false);
+  // A column sort holds until this refresh lists the rows again in its own order. The list never
+  // keeps sorting itself (a header click sorts once), so nothing here switches sorting off:
+  // switching it off would also make the headers unclickable.
   List->setUpdatesEnabled(false);
   List->clear();
   int count = 0;
@@ -370,7 +379,9 @@ int Form1::selectedId() const {
 
 void Form1::List_ItemClick() {
   if (List->topLevelItemCount() == 0 || !List->currentItem()) return;
-  btn_supprimer->setEnabled(DocumentStore::mayDelete(cnx, selectedId()));
+  // A check that cannot read the document leaves the button disabled, silently.
+  QString error;
+  btn_supprimer->setEnabled(DocumentStore::mayDelete(cnx, selectedId(), &error).value_or(false));
 }
 
 void Form1::btn_supprimer_Click() {
@@ -378,7 +389,15 @@ void Form1::btn_supprimer_Click() {
   const int id = selectedId();
   if (id <= 0) return;
   // The rule is checked again here: the register may be older than the database.
-  if (!DocumentStore::mayDelete(cnx, id)) {
+  QString error;
+  const std::optional<bool> allowed = DocumentStore::mayDelete(cnx, id, &error);
+  if (!allowed) {
+    btn_supprimer->setEnabled(false);
+    MsgBox(QStringLiteral("La suppression n'a pas pu être vérifiée :\n\n") + error, MsgStyle::Exclamation,
+           QStringLiteral("Erreur bloquante"));
+    return;
+  }
+  if (!*allowed) {
     btn_supprimer->setEnabled(false);
     MsgBox(QStringLiteral("Seule la pièce portant le plus grand numéro de son type peut être supprimée."),
            MsgStyle::Exclamation, QStringLiteral("Erreur bloquante"));
@@ -388,7 +407,6 @@ void Form1::btn_supprimer_Click() {
              QStringLiteral("Confirmation de suppression")) != MsgResult::Yes) {
     return;
   }
-  QString error;
   if (!DocumentStore::remove(cnx, id, &error)) {
     reportDatabaseError(error);
     return;

@@ -55,6 +55,9 @@ class Form1 : public MainWindow {
   void openDocument(int idFacture) override;
 
   void Form_Load();
+  // Shows the window as the program opens it: over the screen's whole available area, maximized,
+  // laid out for that size.
+  void showOnScreen() override;
   // Unloads every window, which ends the program. The cancel flag is never set.
   void Form_Unload(int cancel);
   void Toolbar1_ButtonClick(int index);

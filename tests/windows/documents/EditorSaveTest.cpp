@@ -295,3 +295,119 @@ TEST_F(EditorSaveTest, APastTheLastNumberQuoteIsRefusedAndKept) {
   EXPECT_EQ(d.ListDevis->topLevelItemCount(), 1);
   EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM facture")), QStringLiteral("1"));
 }
+
+TEST_F(EditorSaveTest, NoClientEntryMeansNoClient) {
+  // The client added from the editor is deleted by another workstation before the client file
+  // closes: the editor keeps its entry, which chooses no client.
+  FormDevis& d = openNew<FormDevis>(1);
+  d.btn_nouveauclient->click();
+  FormClients& c = form<FormClients>();
+  c.Particulier->click();
+  c.Mr->click();
+  c.txt_nom->setText(QStringLiteral("Zola"));
+  c.txt_prenom->setText(QStringLiteral("Emile"));
+  c.btn_nouveau->click();
+  db->exec(QStringLiteral("DELETE FROM client WHERE nom = 'Zola'"));
+  c.btn_quitter->click();
+  EXPECT_EQ(d.clientKey(), QStringLiteral("#RIEN"));
+
+  addLine(d, "1", "10", "20");
+  boxes.answer(MsgResult::Ok);
+  d.btn_enregistrer->click();
+  expectRefusal("Merci de séléctionner un client pour ce devis");
+  // No entry selected at all is no client either.
+  d.client->setCurrentIndex(-1);
+  boxes.answer(MsgResult::Ok);
+  d.btn_enregistrer->click();
+  expectRefusal("Merci de séléctionner un client pour ce devis");
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM facture")), QStringLiteral("0"));
+}
+
+TEST_F(EditorSaveTest, ARefusedReadStopsTheSaveLikeARefusedWrite) {
+  struct Case {
+    const char* name;
+    int toolbarButton;
+    const char* table;
+  } cases[] = {{"quote, client snapshot", 1, "client"},
+               {"order, client snapshot", 2, "client"},
+               {"order, category", 2, "categorie"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    main().setEnabled(true);
+    main().Toolbar1_ButtonClick(c.toolbarButton);
+    DocumentEditor& e = c.toolbarButton == 1 ? static_cast<DocumentEditor&>(form<FormDevis>())
+                                             : static_cast<DocumentEditor&>(form<FormBonDeCommande>());
+    chooseClient(e, 1);
+    addLine(e, "1", "10", "20");
+    if (c.toolbarButton == 2) {
+      auto& b = static_cast<FormBonDeCommande&>(e);
+      b.categorie->setCurrentIndex(b.categorie->findText(QStringLiteral("Travaux")));
+    }
+    boxes.shown.clear();
+    {
+      HiddenTable gone(db, c.table);
+      boxes.answer(MsgResult::Ok);
+      e.btn_enregistrer->click();
+    }
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("%1' doesn't exist").arg(QLatin1String(c.table))))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(e.isVisible());
+    EXPECT_EQ(e.ListDevis->topLevelItemCount(), 1);
+    EXPECT_EQ(e.clientKey(), QStringLiteral("#1"));
+    EXPECT_FALSE(main().isEnabled());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM facture")), QStringLiteral("0"));
+    leave(e);
+  }
+}
+
+TEST_F(EditorSaveTest, ADocumentDeletedMeanwhileIsNotSavedAsIfStored) {
+  document({.id = 5, .type = "Devis", .contenu = "R;D;1;10,000;20;0|"});
+  openStored(5);
+  FormDevis& d = form<FormDevis>();
+  addLine(d, "2", "30", "20");
+  db->exec(QStringLiteral("DELETE FROM facture WHERE id_facture = 5"));  // another workstation
+  boxes.answer(MsgResult::Ok);
+  d.btn_enregistrer->click();
+  expectRefusal("La pièce commerciale n'a pas été enregistrée.\n\nCette pièce commerciale n'existe plus.");
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(d.ListDevis->topLevelItemCount(), 2);
+  EXPECT_FALSE(main().isEnabled());
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM facture")), QStringLiteral("0"));
+}
+
+TEST_F(EditorSaveTest, DepositsReadInPartAreNeverWrittenBack) {
+  document({.id = 5, .type = "Bon de commande", .contenu = "R;D;1;100,000;20;0|", .acompte = "30,00", .idCategorie = 5});
+  db->exec(QStringLiteral("INSERT INTO acompte (id_facture, date_acompte, mode_paiement, montant) VALUES "
+                          "(5, '2026-12-01', 'Chèque', '10,00'), (5, '2026-12-02', 'Espèces', '20,00')"));
+  {
+    HiddenTable gone(db, "acompte");
+    boxes.answer(MsgResult::Ok);  // the deposit window says it could not read them
+    openStored(5);
+  }
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+  FormBonDeCommande& b = form<FormBonDeCommande>();
+  EXPECT_EQ(form<FormAcompte>().List->topLevelItemCount(), 0);
+  addLine(b, "1", "5", "20");
+  boxes.answer(MsgResult::Ok);
+  b.btn_enregistrer->click();
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[1].title, QStringLiteral("Erreur bloquante"));
+  EXPECT_TRUE(boxes.shown[1].text.contains(QStringLiteral("n'ont pas pu être lus en entier")))
+      << boxes.shown[1].text.toStdString();
+  EXPECT_TRUE(b.isVisible());
+  EXPECT_EQ(b.ListDevis->topLevelItemCount(), 2);
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM acompte WHERE id_facture = 5")), QStringLiteral("2"));
+  EXPECT_EQ(column("contenu", 5), QStringLiteral("R;D;1;100,000;20;0|"));
+
+  // Read whole at the next opening, the deposits are saved as the window lists them.
+  leave(b);
+  openStored(5);
+  EXPECT_EQ(form<FormAcompte>().List->topLevelItemCount(), 2);
+  b.btn_enregistrer->click();
+  EXPECT_FALSE(b.isVisible());
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM acompte WHERE id_facture = 5")), QStringLiteral("2"));
+}

@@ -332,6 +332,31 @@ TEST_F(FormDevisTest, PurchaseTotalCountsTheClientsInvoicesOnly) {
   EXPECT_EQ(d.lbl_total_achat->text(), QStringLiteral("64,97"));
 }
 
+TEST_F(FormDevisTest, PurchaseTotalLeavesOutAnInvoiceItCannotRead) {
+  client(1, "M.", "Martin", "Jean", "");
+  document({.id = 1, .type = "Facture", .numero = 1, .idClient = 1, .contenu = "R;D;3;9,99;20;0|"});  // 35,97
+  struct Unreadable {
+    const char* contenu;
+    const char* port;
+    const char* acompte;
+  } unreadable[] = {
+      {"R;D;1;10;20;0|R;D;deux;10;20;0|", "0", "0"},  // a quantity that is no number
+      {"R;D;1;10;20;0|R;D;1;10;20|", "0", "0"},       // a line of five fields
+      {"R;D;1;10;20;0|R;D;1;10;;0|", "0", "0"},       // an empty rate
+      {"R;D;1;10;20;0|", "cinq", "0"},                // the carriage
+      {"R;D;1;10;20;0|", "0", "1.5"},                 // the deposit
+  };
+  int id = 2;
+  for (const Unreadable& u : unreadable) {
+    document({.id = id, .type = "Facture", .numero = id, .idClient = 1, .contenu = u.contenu, .port = u.port,
+              .acompte = u.acompte});
+    ++id;
+  }
+  FormDevis& d = newQuote();
+  d.client->setCurrentIndex(indexOfKey(d.client, "#1"));
+  EXPECT_EQ(d.lbl_total_achat->text(), QStringLiteral("35,97"));
+}
+
 TEST_F(FormDevisTest, RateListFollowsTheConfigurationRow) {
   db->exec(
       QStringLiteral("UPDATE configuration SET TauxTVA1 = '20', TauxTVA2 = '5,5', TauxTVA3 = '10', "
@@ -391,6 +416,8 @@ TEST_F(FormDevisTest, StoredQuoteReloadsAsStoredAndRebuildsTheSameText) {
   EXPECT_EQ(rowCells(d, 2), (QStringList{"X", "Hors liste", "3", "9,990", "29,970", "0", "7"}));
   // The rate list keeps its four configured rates; the stored rates stay on their lines.
   EXPECT_EQ(itemTexts(d.tva), (QStringList{"20", "10", "5,5", "2,1"}));
+  // The last line's rate is left selected.
+  EXPECT_EQ(d.tva->currentText(), QStringLiteral("5,5"));
   EXPECT_EQ(d.gridContenu(), QString::fromUtf8(contenu));
   EXPECT_EQ(rowCells(d, 3), (QStringList{"N", "Négatif", "-1", "12,500", "-12,500", "0", "5,5"}));
   // 87,97 gross, 6,75 discount, 2,0104 VAT, 5,5 carriage.
@@ -411,6 +438,24 @@ TEST_F(FormDevisTest, StoredQuoteReloadsAsStoredAndRebuildsTheSameText) {
   EXPECT_EQ(n.lbl_total_achat->text(), QStringLiteral("0.00"));
   EXPECT_EQ(figures(n), QStringList(6));
   EXPECT_EQ(n.mode_modification, 0);
+}
+
+TEST_F(FormDevisTest, AStoredQuoteLeavesItsLastLinesRateSelected) {
+  struct Case {
+    const char* contenu;
+    int selected;
+  } cases[] = {{"A;a;1;1,000;5,5;0|B;b;1;1,000;10;0|", 1},
+               {"A;a;1;1,000;10;0|B;b;1;1,000;2,1;0|", 3},
+               {"A;a;1;1,000;10;0|B;b;1;1,000;7;0|", -1}};  // a rate the list does not hold
+  int id = 10;
+  for (const Case& c : cases) {
+    document({.id = id, .contenu = c.contenu});
+    openStored(id++);
+    FormDevis& d = form<FormDevis>();
+    EXPECT_EQ(d.tva->currentIndex(), c.selected) << c.contenu;
+    EXPECT_EQ(d.ListDevis->topLevelItemCount(), 2);
+    leave(d);
+  }
 }
 
 TEST_F(FormDevisTest, StoredQuoteWhoseClientIsGoneShowsNoClient) {

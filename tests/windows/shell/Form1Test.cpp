@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -86,6 +88,9 @@ TEST_F(Form1Test, FailedConnectionsShowTheConnectionWindow) {
   wrongPassword.password = QStringLiteral("not-the-password");
   ConnectionSettings stoppedServer = good;
   stoppedServer.port = QStringLiteral("1");  // nothing listens there
+  SilentServer otherProgram;
+  ConnectionSettings wrongServer = good;
+  wrongServer.port = otherProgram.port();  // takes the connection, never answers
 
   struct Case {
     const char* name;
@@ -95,6 +100,7 @@ TEST_F(Form1Test, FailedConnectionsShowTheConnectionWindow) {
       {"four fields", [&] { writeRawConfig("127.0.0.1|3306|brevix|user\r\n"); }},
       {"wrong password", [&] { writeConfig(wrongPassword); }},
       {"stopped server", [&] { writeConfig(stoppedServer); }},
+      {"another program on the port", [&] { writeConfig(wrongServer); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -108,6 +114,10 @@ TEST_F(Form1Test, FailedConnectionsShowTheConnectionWindow) {
     EXPECT_GT(box.text.size(), 32);
     EXPECT_FALSE(box.text.contains(QStringLiteral("not-the-password")));
     EXPECT_FALSE(box.text.contains(good.password));
+    // The driver's messages, one a line.
+    for (const QString& line : box.text.split(u'\n')) {
+      EXPECT_LE(line.indexOf(QStringLiteral("QODBC:")), 0) << box.text.toStdString();
+    }
     EXPECT_EQ(box.title, QStringLiteral("Résultat de l'opération"));
     EXPECT_EQ(box.style, MsgStyle::Critical);
     EXPECT_FALSE(f.isVisible());
@@ -121,6 +131,11 @@ TEST_F(Form1Test, FailedConnectionsShowTheConnectionWindow) {
     form<FormConnexion>().btn_fermer_Click();
     EXPECT_TRUE(f.isVisible());
     EXPECT_TRUE(f.isEnabled());
+    // The main window then opens as at a normal start: maximized and laid out for that size.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    EXPECT_TRUE(f.isMaximized());
+    EXPECT_EQ(f.frameGeometry(), QGuiApplication::primaryScreen()->availableGeometry());
+    EXPECT_NEAR(f.List->width(), 0.9 * f.frameGeometry().width(), 2);
     TearDown();
     SetUp();
   }

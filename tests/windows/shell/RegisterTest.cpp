@@ -193,22 +193,73 @@ TEST_F(RegisterTest, DeleteTakesPaymentsAndDepositsAlongOrNothing) {
   EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM facture")), QStringLiteral("2"));
 }
 
+TEST_F(RegisterTest, ADeleteCheckThatCannotReadSaysWhy) {
+  document(1, "Facture", 1, "");
+  document(2, "Facture", 2, "");
+  Form1& f = form<Form1>();
+  struct Case {
+    const char* name;
+    const char* before;
+    const char* after;
+    const char* says;
+  } cases[] = {
+      {"refused read", "RENAME TABLE facture TO facture_hidden", "RENAME TABLE facture_hidden TO facture",
+       "facture' doesn't exist"},
+      {"deleted meanwhile", "DELETE FROM facture WHERE id_facture = 2", "", "Cette pièce commerciale n'existe plus."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f.Refresh_ListItems();
+    select(f, 2);
+    ASSERT_TRUE(f.btn_supprimer->isEnabled());
+    db->exec(QString::fromUtf8(c.before));
+    boxes.shown.clear();
+    boxes.answer(MsgResult::Ok);
+    QTest::mouseClick(f.btn_supprimer, Qt::LeftButton);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("La suppression n'a pas pu être vérifiée :\n\n")))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8(c.says))) << boxes.shown[0].text.toStdString();
+    EXPECT_FALSE(f.btn_supprimer->isEnabled());
+    if (*c.after) db->exec(QString::fromUtf8(c.after));
+  }
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM facture")), QStringLiteral("1"));
+}
+
 TEST_F(RegisterTest, ColumnClicksSortAsTextWithOneFlag) {
   document(1, "Facture", 1, "R;D;1;100,000;0;0|", "0", "0", "", "", 0, "2026-01-15");
   document(2, "Facture", 2, "R;D;1;20,000;0;0|", "0", "0", "", "", 0, "2026-02-03");
   document(3, "Facture", 3, "R;D;1;3,000;0;0|", "0", "0", "", "", 0, "2025-12-20");
   Form1& f = form<Form1>();
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
   auto column = [&f](int c) {
     QStringList texts;
     for (int i = 0; i < f.List->topLevelItemCount(); ++i) texts << f.List->topLevelItem(i)->text(c);
     return texts;
   };
-  f.List_ColumnClick(5);  // first click: ascending
+  // The user clicks the middle of a column's header.
+  auto clickHeader = [&f](int c) {
+    QHeaderView* header = f.List->header();
+    const QPoint middle(header->sectionViewportPosition(c) + header->sectionSize(c) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, middle);
+  };
+  clickHeader(5);  // first click: ascending
   EXPECT_EQ(f.ordre_tri, 0);
   EXPECT_EQ(column(5), (QStringList{"100,00 EUR", "20,00 EUR", "3,00 EUR"}));
-  f.List_ColumnClick(4);  // next click, another column: descending, dates by day first
+  clickHeader(4);  // next click, another column: descending, dates by day first
   EXPECT_EQ(f.ordre_tri, 1);
   EXPECT_EQ(column(4), (QStringList{"20/12/2025", "15/01/2026", "03/02/2026"}));
-  f.Refresh_ListItems();
+  f.btn_rafraichir->click();
   EXPECT_EQ(column(0), (QStringList{"F000003", "F000002", "F000001"}));
+  EXPECT_EQ(f.ordre_tri, 1);
+  // After the refresh the headers still sort, the flag going on from where it was.
+  clickHeader(9);
+  EXPECT_EQ(f.ordre_tri, 0);
+  EXPECT_EQ(column(9), (QStringList{"100,00 EUR", "20,00 EUR", "3,00 EUR"}));
+  clickHeader(0);
+  EXPECT_EQ(column(0), (QStringList{"F000003", "F000002", "F000001"}));
+  clickHeader(0);
+  EXPECT_EQ(column(0), (QStringList{"F000001", "F000002", "F000003"}));
 }
