@@ -1,12 +1,14 @@
 #include "core/Database.h"
 
+#include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
-#include <QRegularExpression>
 #include <QSqlError>
 
 #include "core/DateText.h"
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 
@@ -27,10 +29,6 @@ QString errorText(const QSqlError& error) {
   return text.isEmpty() ? QStringLiteral("Erreur inconnue de la base de données") : text;
 }
 
-// A connection that gets no answer (a wrong host, another program on the port) gives up after
-// this many seconds, so that the start-up reaches its failure path instead of waiting.
-constexpr int kConnectTimeoutSeconds = 5;
-
 // The driver's messages about a failed connection, one a line: each of its diagnostic records
 // (they begin with a bracketed tag, "[ma-3.1.15]..."), then the ODBC layer's own words.
 QString connectionErrorText(const QSqlError& error) {
@@ -38,6 +36,48 @@ QString connectionErrorText(const QSqlError& error) {
   QStringList lines = error.databaseText().trimmed().split(recordStart, Qt::SkipEmptyParts);
   if (!error.driverText().trimmed().isEmpty()) lines << error.driverText().trimmed();
   return lines.isEmpty() ? errorText(error) : lines.join(u'\n');
+}
+
+// The driver's codes for a connection that is gone: the server went away (2006), the connection
+// was lost during a statement or its answer did not come within the time limit (2013, 2055), the
+// connection was ended on the server (1927), the server is shutting down (1053).
+bool connectionLost(const QSqlError& error) {
+  // A statement that fails with no words at all could not be given a handle by the driver: its
+  // connection is no longer open.
+  if (error.type() == QSqlError::NoError && error.text().trimmed().isEmpty()) return true;
+  static const QStringList lostCodes{QStringLiteral("2006"), QStringLiteral("2013"), QStringLiteral("2055"),
+                                     QStringLiteral("1927"), QStringLiteral("1053")};
+  static const QRegularExpression notDigits(QStringLiteral("\\D+"));
+  for (const QString& code : error.nativeErrorCode().split(notDigits, Qt::SkipEmptyParts)) {
+    if (lostCodes.contains(code)) return true;
+  }
+  return false;
+}
+
+// What the user reads when the connection failed: what happened, then the driver's words.
+QString lostText(const QString& what, const QSqlError& error) {
+  const QString words = error.text().trimmed();
+  return words.isEmpty() ? what : what + u'\n' + words;
+}
+
+const QString kConnectionLost = QStringLiteral("La connexion à la base de données a été interrompue.");
+const QString kServerSilent = QStringLiteral("La base de données n'a pas répondu dans le délai de %1 secondes.");
+const QString kUnreachable = QStringLiteral("La base de données est injoignable.");
+
+// A statement that only reads may be run again on a new connection.
+bool isRead(const QString& sql) {
+  const QString start = sql.trimmed().left(6);
+  return start.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0;
+}
+
+std::optional<TimeLimits> limitsForTests;
+
+// The driver's options that bound each wait on the server.
+QString timeLimitOptions(const TimeLimits& limits) {
+  return QStringLiteral(";CONN_TIMEOUT=%1;READ_TIMEOUT=%2;WRITE_TIMEOUT=%3")
+      .arg(limits.connect)
+      .arg(limits.read)
+      .arg(limits.write);
 }
 
 }  // namespace
@@ -152,15 +192,19 @@ Database& Database::shared() {
   return *db;
 }
 
+void Database::overrideTimeLimits(std::optional<TimeLimits> limits) { limitsForTests = limits; }
+
+TimeLimits Database::timeLimits() { return limitsForTests.value_or(kTimeLimits); }
+
 bool Database::open(const ConnectionSettings& settings, QString* error) {
   close();
   QSqlDatabase db = QSqlDatabase::contains(name_) ? QSqlDatabase::database(name_, false)
                                                   : QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name_);
-  // The driver takes its connect timeout from the connection string only (it ignores the ODBC
-  // login timeout attribute).
-  db.setDatabaseName(connectionString(settings) + QStringLiteral(";CONN_TIMEOUT=%1").arg(kConnectTimeoutSeconds));
+  limits_ = timeLimits();
+  db.setDatabaseName(connectionString(settings) + timeLimitOptions(limits_));
   if (db.open()) {
     cache_ = std::make_shared<StatementCache>();
+    opened_ = true;
     return true;
   }
   if (error) *error = connectionErrorText(db.lastError());
@@ -169,44 +213,158 @@ bool Database::open(const ConnectionSettings& settings, QString* error) {
 
 void Database::close() {
   cache_.reset();
+  opened_ = false;
+  lost_ = false;
+  inTransaction_ = false;
+  transactionLost_.clear();
+  unreachable_.clear();
   if (QSqlDatabase::contains(name_)) QSqlDatabase::database(name_, false).close();
 }
 
-bool Database::isOpen() const {
-  return QSqlDatabase::contains(name_) && QSqlDatabase::database(name_, false).isOpen();
+bool Database::isOpen() const { return opened_ && QSqlDatabase::contains(name_); }
+
+void Database::lose(const QString& why, bool timedOut) const {
+  lost_ = true;
+  // Prepared statements belong to the connection that is gone.
+  cache_.reset();
+  // A server that let the time limit pass is not asked again in the same action.
+  if (timedOut && holds_ > 0) unreachable_ = why;
+  if (inTransaction_) transactionLost_ = why;
+}
+
+bool Database::reopen(QString* error) const {
+  if (!unreachable_.isEmpty()) {
+    *error = unreachable_;
+    return false;
+  }
+  cache_.reset();
+  QSqlDatabase db = QSqlDatabase::database(name_, false);
+  db.close();
+  if (db.open()) {
+    cache_ = std::make_shared<StatementCache>();
+    lost_ = false;
+    return true;
+  }
+  *error = lostText(kUnreachable, db.lastError());
+  if (holds_ > 0) unreachable_ = *error;
+  return false;
+}
+
+void Database::holdReconnection() { ++holds_; }
+
+void Database::releaseReconnection() {
+  if (--holds_ == 0) unreachable_.clear();
 }
 
 Query Database::run(const QString& sql, const Values& values) const {
-  if (!isOpen()) return Query(QStringLiteral("La connexion à la base n'est pas ouverte."));
+  return execute(sql, values, isRead(sql) ? Rerun::IfRead : Rerun::Never);
+}
+
+Query Database::attempt(const QString& sql, const Values& values, bool* lost, bool* timedOut) const {
+  *lost = false;
+  *timedOut = false;
   std::optional<QSqlQuery> cached = cache_ ? cache_->take(sql) : std::nullopt;
   QSqlQuery q = cached ? std::move(*cached) : QSqlQuery(QSqlDatabase::database(name_, false));
+  QElapsedTimer clock;
+  clock.start();
+  bool done = true;
   if (!cached) {
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) return Query(errorText(q.lastError()));
+    done = q.prepare(sql);
   }
-  for (size_t i = 0; i < values.size(); ++i) q.bindValue(static_cast<int>(i), values[i].variant());
-  if (!q.exec()) return Query(errorText(q.lastError()));
-  return Query(std::move(q), cache_, sql);
+  if (done) {
+    for (size_t i = 0; i < values.size(); ++i) q.bindValue(static_cast<int>(i), values[i].variant());
+    done = q.exec();
+  }
+  if (done) return Query(std::move(q), cache_, sql);
+  const QSqlError error = q.lastError();
+  if (!connectionLost(error)) return Query(errorText(error));
+  *lost = true;
+  // The driver reports an answer that did not come in time as a lost connection: only the
+  // time it took tells them apart.
+  const int limit = std::min(limits_.read, limits_.write);
+  *timedOut = clock.elapsed() >= qint64(limit) * 1000 - 250;
+  return Query(*timedOut ? lostText(kServerSilent.arg(limit), error) : lostText(kConnectionLost, error));
+}
+
+Query Database::execute(const QString& sql, const Values& values, Rerun rerun) const {
+  if (!isOpen()) return Query(QStringLiteral("La connexion à la base n'est pas ouverte."));
+  if (!transactionLost_.isEmpty()) return Query(transactionLost_);
+  QString error;
+  if (lost_ && !reopen(&error)) return Query(error);
+  bool lost = false;
+  bool timedOut = false;
+  Query q = attempt(sql, values, &lost, &timedOut);
+  if (!lost) return q;
+  lose(q.error(), timedOut);
+  // Only a read outside a transaction runs again, and not one that ran out of time: the server
+  // would be waited for twice.
+  if (inTransaction_ || rerun != Rerun::IfRead || timedOut) return q;
+  if (!reopen(&error)) return Query(error);
+  Query again = attempt(sql, values, &lost, &timedOut);
+  if (lost) lose(again.error(), timedOut);
+  return again;
 }
 
 int Database::lastInsertId() const {
-  Query q = run(QStringLiteral("SELECT LAST_INSERT_ID() as newid"));
+  // The id belongs to the connection that inserted the row: it is never read on another one.
+  if (lost_) return 0;
+  Query q = execute(QStringLiteral("SELECT LAST_INSERT_ID() as newid"), {}, Rerun::Never);
   return q.next() ? q.integer("newid") : 0;
 }
 
 bool Database::begin(QString* error) {
-  QSqlDatabase db = QSqlDatabase::database(name_, false);
-  if (db.transaction()) return true;
-  if (error) *error = errorText(db.lastError());
+  QString problem;
+  if (!isOpen()) {
+    problem = QStringLiteral("La connexion à la base n'est pas ouverte.");
+  } else {
+    // Nothing of the transaction has run yet: a connection found lost here is opened again once.
+    for (int tries = 0; tries < 2 && (!lost_ || reopen(&problem)); ++tries) {
+      QSqlDatabase db = QSqlDatabase::database(name_, false);
+      if (db.transaction()) {
+        inTransaction_ = true;
+        transactionLost_.clear();
+        return true;
+      }
+      const QSqlError e = db.lastError();
+      if (!connectionLost(e)) {
+        problem = errorText(e);
+        break;
+      }
+      problem = lostText(kConnectionLost, e);
+      lose(problem, false);
+    }
+  }
+  if (error) *error = problem;
   return false;
 }
 
 bool Database::commit(QString* error) {
+  inTransaction_ = false;
+  if (!transactionLost_.isEmpty()) {
+    // The server dropped the transaction with its connection.
+    if (error) *error = transactionLost_;
+    transactionLost_.clear();
+    return false;
+  }
   QSqlDatabase db = QSqlDatabase::database(name_, false);
   if (db.commit()) return true;
-  if (error) *error = errorText(db.lastError());
+  const QSqlError e = db.lastError();
+  if (connectionLost(e)) {
+    const QString why = lostText(kConnectionLost, e);
+    lose(why, false);
+    if (error) *error = why;
+    return false;
+  }
+  if (error) *error = errorText(e);
   db.rollback();
   return false;
 }
 
-void Database::rollback() { QSqlDatabase::database(name_, false).rollback(); }
+void Database::rollback() {
+  inTransaction_ = false;
+  transactionLost_.clear();
+  // A lost connection took its transaction with it; the next statement opens a new one.
+  if (lost_) return;
+  QSqlDatabase::database(name_, false).rollback();
+}

@@ -2,6 +2,8 @@
 
 #include "core/Database.h"
 
+#include <algorithm>
+
 namespace Numbering {
 namespace {
 
@@ -13,9 +15,11 @@ const QString kLockName = QStringLiteral("CONCAT('brevix_numerotation_', DATABAS
 class NumberingLock {
  public:
   explicit NumberingLock(const Database& db) : db_(db) {
+    // The wait for another workstation's save ends well before the statement's own time limit.
+    const int wait = std::max(1, db_.statementSeconds() / 2);
     // 1: taken; 0: still held by another workstation after the wait; NULL: the server failed to
     // take it (the wait was interrupted, for instance).
-    Query q = db_.run(QStringLiteral("SELECT GET_LOCK(%1, 30) AS ok").arg(kLockName));
+    Query q = db_.run(QStringLiteral("SELECT GET_LOCK(%1, %2) AS ok").arg(kLockName).arg(wait));
     if (!q.next()) {
       error_ = q.ok() ? QStringLiteral("La base de données n'a pas répondu à la demande du verrou de numérotation.")
                       : q.error();

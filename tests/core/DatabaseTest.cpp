@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include "SilentServer.h"
 #include "TestDatabase.h"
 #include "core/Database.h"
@@ -127,4 +129,92 @@ TEST(Database, AFailedConnectionGivesOneMessageALine) {
     EXPECT_FALSE(line.isEmpty()) << error.toStdString();
     EXPECT_LE(line.indexOf(QStringLiteral("QODBC:")), 0) << line.toStdString();
   }
+}
+
+// ---- A lost connection
+
+namespace {
+
+const char* const kCount = "SELECT COUNT(*) AS n FROM categorie";
+
+int categories(TestDatabase& db) { return db.scalar(QString::fromUtf8(kCount)).toInt(); }
+
+Query addCategory(Database& cnx, const char* name) {
+  return cnx.run(QStringLiteral("INSERT INTO categorie (categorie) VALUES (?)"), {name});
+}
+
+// The driver's words follow what the program says of the failure, on a line of their own.
+void expectFailure(const Query& q, const QString& said) {
+  EXPECT_FALSE(q.ok());
+  EXPECT_TRUE(q.error().startsWith(said + u'\n')) << q.error().toStdString();
+  EXPECT_GT(q.error().size(), said.size() + 10) << q.error().toStdString();
+}
+
+const QString kInterrupted = QStringLiteral("La connexion à la base de données a été interrompue.");
+
+}  // namespace
+
+TEST(LostConnection, AReadRunsAgainOnANewConnectionWithItsStatementPreparedAnew) {
+  TestDatabase& db = TestDatabase::fresh();
+  db.openShared();
+  Database& cnx = Database::shared();
+  db.exec(QStringLiteral("INSERT INTO categorie (categorie) VALUES ('Travaux')"));
+  {
+    Query before = cnx.run(QString::fromUtf8(kCount));  // prepared and kept for the next run
+    ASSERT_TRUE(before.next());
+  }
+  const int first = TestDatabase::sharedConnectionId();
+  TestDatabase::killShared();
+  Query after = cnx.run(QString::fromUtf8(kCount));
+  ASSERT_TRUE(after.ok()) << after.error().toStdString();
+  ASSERT_TRUE(after.next());
+  EXPECT_EQ(after.integer("n"), 1);
+  EXPECT_NE(TestDatabase::sharedConnectionId(), first);
+}
+
+TEST(LostConnection, AWriteIsNotRunAgainAndTheNextOneIsStoredOnce) {
+  TestDatabase& db = TestDatabase::fresh();
+  db.openShared();
+  Database& cnx = Database::shared();
+  TestDatabase::killShared();
+  expectFailure(addCategory(cnx, "Travaux"), kInterrupted);
+  EXPECT_EQ(categories(db), 0);
+  EXPECT_TRUE(addCategory(cnx, "Travaux").ok());
+  EXPECT_EQ(categories(db), 1);
+  // The id of an insert is read on the connection that inserted the row.
+  EXPECT_GT(cnx.lastInsertId(), 0);
+}
+
+TEST(LostConnection, ATransactionBegunOnALostConnectionRunsOnANewOne) {
+  TestDatabase& db = TestDatabase::fresh();
+  db.openShared();
+  Database& cnx = Database::shared();
+  TestDatabase::killShared();
+  QString error;
+  EXPECT_TRUE(inTransaction(cnx, [&] { return addCategory(cnx, "A").ok(); }, &error)) << error.toStdString();
+  EXPECT_EQ(categories(db), 1);
+}
+
+TEST(LostConnection, ATransactionThatLosesItsConnectionIsLostWhole) {
+  TestDatabase& db = TestDatabase::fresh();
+  db.openShared();
+  Database& cnx = Database::shared();
+  QString error;
+  QString later;
+  const bool kept = inTransaction(cnx, [&] {
+    if (!addCategory(cnx, "A").ok()) return false;
+    TestDatabase::killShared();
+    const Query lost = addCategory(cnx, "B");
+    expectFailure(lost, kInterrupted);
+    // The rest of the transaction never reaches the server, not even on a new connection.
+    later = addCategory(cnx, "C").error();
+    EXPECT_EQ(later, lost.error());
+    return true;
+  }, &error);
+  EXPECT_FALSE(kept);
+  EXPECT_EQ(error, later);
+  EXPECT_EQ(categories(db), 0);
+
+  EXPECT_TRUE(inTransaction(cnx, [&] { return addCategory(cnx, "D").ok(); }, &error)) << error.toStdString();
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT GROUP_CONCAT(categorie) FROM categorie")), QStringLiteral("D"));
 }

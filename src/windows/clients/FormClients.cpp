@@ -16,6 +16,7 @@
 #include "windows/clients/OptionGroup.h"
 #include "windows/catalogue/FormSelectRef.h"
 #include "core/DateText.h"
+#include "platform/ErrorPolicy.h"
 #include "platform/Desktop.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
@@ -40,7 +41,7 @@ void blocking(const QString& text) {
 // True when the statement was refused; the user has then been told the driver's words.
 bool refused(const Query& q) {
   if (q.ok()) return false;
-  blocking(QStringLiteral("L'opération a été refusée par la base de données :\n\n") + q.error());
+  reportDatabaseError(q.error(), QStringLiteral("Erreur Bloquante"));
   return true;
 }
 

@@ -464,6 +464,8 @@ void DocumentEditor::modification_layer() {
     return;
   }
   id_piece = QString::number(id);
+  // The stored row, then the lists: a failure is told once.
+  const DatabaseAction action;
   QString error;
   const std::optional<DocumentRecord> row = DocumentStore::read(MainWindow::get().cnx, id, &error);
   if (failed(error, OnError::Stop)) return;
@@ -514,6 +516,7 @@ void DocumentEditor::modification_layer() {
 void DocumentEditor::readStoredRow(const DocumentRecord& /*row*/) {}
 
 void DocumentEditor::ClearFormDevis() {
+  const DatabaseAction action;
   MainWindow& main = MainWindow::get();
   lbl_client->setText(main.libelle_client);
   lbl_port->setText(main.libelle_port);
@@ -848,6 +851,8 @@ void DocumentEditor::btn_enregistrer_Click() {
   draft.commentaires = DocumentText::encodeComments(commentaires->toPlainText());
   completeDraft(draft);
 
+  // The save, then the emptied editor and the register: a failure is told once.
+  const DatabaseAction action;
   QString error;
   if (DocumentStore::save(MainWindow::get().cnx, draft, &error) == 0) {
     // Nothing was stored: the editor stays as it is, with everything typed.
@@ -865,6 +870,8 @@ void DocumentEditor::transformInto(const QString& target, const QString& questio
              MsgStyle::InformationYesNo, QStringLiteral("Confirmation de transformation")) != MsgResult::Yes) {
     return;
   }
+  // The transformation, then the register and the new document's editor: a failure is told once.
+  const DatabaseAction action;
   QString error;
   MainWindow& main = MainWindow::get();
   const int newId = DocumentStore::transform(main.cnx, id_piece.toInt(), target, Desktop::current().today(), &error);

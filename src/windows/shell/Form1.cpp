@@ -241,6 +241,8 @@ void Form1::createMenus() {
 
 template <class W>
 void Form1::openFromMenu(void (W::*refresh)()) {
+  // A window met for the first time fills itself, then is refreshed: a failure is told once.
+  const DatabaseAction action;
   setEnabled(false);
   W& window = form<W>();
   (window.*refresh)();
@@ -316,6 +318,8 @@ void Form1::readConfiguration(const Query& row, const QStringList& skipped) {
 void Form1::loadConfiguration() { ConfigurationStore::load(cnx, *this); }
 
 void Form1::Refresh_ListItems() {
+  // The page reads several statements: a server found unreachable or silent is waited for once.
+  const DatabaseAction action;
   // A column sort holds until this refresh lists the rows again in its own order. The list never
   // keeps sorting itself (a header click sorts once), so nothing here switches sorting off:
   // switching it off would also make the headers unclickable.
@@ -465,6 +469,9 @@ void Form1::openStoredById(int id) {
 }
 
 void Form1::openNewDocument(const EditorKind& kind) {
+  // The editor, the reference picker and the deposit windows each read the database: a failure
+  // is told once.
+  const DatabaseAction action;
   auto* found = Forms::byRole<DocumentEditor>(kind.typeFacture);
   if (!found) return;
   DocumentEditor& editor = *found;
@@ -482,6 +489,7 @@ void Form1::openNewDocument(const EditorKind& kind) {
 }
 
 void Form1::openStoredDocument(const EditorKind& kind, const QString& idFacture) {
+  const DatabaseAction action;
   auto* found = Forms::byRole<DocumentEditor>(kind.typeFacture);
   if (!found) return;
   DocumentEditor& editor = *found;
@@ -576,6 +584,8 @@ void Form1::Form_Unload(int /*cancel*/) {
 }
 
 void Form1::Toolbar1_ButtonClick(int index) {
+  // A window met for the first time fills itself, then is refreshed: a failure is told once.
+  const DatabaseAction action;
   switch (index) {
     case 10:
       // The client file fills itself when first loaded and resets itself when it closes.

@@ -625,3 +625,42 @@ TEST_F(FormClientsTest, EscapeInAnyControlClosesBackToTheMainWindow) {
   EXPECT_TRUE(form<Form1>().isEnabled());
   EXPECT_TRUE(boxes.shown.empty());
 }
+
+TEST_F(FormClientsTest, TheClientFileCarriesOnAfterItsConnectionWasLost) {
+  writeConfig(db->lockableAccount());
+  store({"Mr.", "Dupont", "Jean", ""});
+  FormClients& w = openFromToolbar();
+
+  // Ended on the server: the next reads and writes run on a new connection.
+  TestDatabase::killShared();
+  choose(w, QStringLiteral("Dupont Jean"));
+  EXPECT_EQ(w.txt_nom->text(), QStringLiteral("Dupont"));
+  TestDatabase::killShared();
+  w.ListClient->clearSelection();
+  w.clear_info();
+  w.Societe->click();
+  w.txt_societe->setText(QStringLiteral("Beta SA"));
+  w.btn_nouveau_Click();
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM client WHERE societe = 'Beta SA'")), QStringLiteral("1"));
+
+  // Unreachable: the message gives the driver's reason, and what was typed stays.
+  db->lockAccount(true);
+  TestDatabase::killShared();
+  w.Societe->click();
+  w.txt_societe->setText(QStringLiteral("Gamma SA"));
+  boxes.answer(MsgResult::Ok);
+  w.btn_nouveau_Click();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur Bloquante"));
+  EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral(
+      "L'opération a été refusée par la base de données :\n\nLa base de données est injoignable.\n")))
+      << boxes.shown[0].text.toStdString();
+  EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("locked"))) << boxes.shown[0].text.toStdString();
+  EXPECT_EQ(w.txt_societe->text(), QStringLiteral("Gamma SA"));
+
+  db->lockAccount(false);
+  w.btn_nouveau_Click();
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM client WHERE societe = 'Gamma SA'")), QStringLiteral("1"));
+}

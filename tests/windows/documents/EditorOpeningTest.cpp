@@ -215,3 +215,35 @@ TEST_F(EditorOpeningTest, ACreditNoteRowOpensTheCreditNoteEditor) {
   EXPECT_EQ(note.FactureLiee->currentText(), QStringLiteral("Aucune Facture liée"));
   leave(note);
 }
+
+TEST_F(EditorOpeningTest, ANewQuoteOpenedWhileTheDatabaseIsUnreachableSaysSoOnce) {
+  writeConfig(db->lockableAccount());
+  client(1, "", "", "", "ACME");
+  Form1& f = main();
+  ASSERT_TRUE(boxes.shown.empty());
+  // The server turns every new connection away and the program's connection is gone.
+  db->lockAccount(true);
+  TestDatabase::killShared();
+
+  boxes.answer(MsgResult::Ok);
+  f.Toolbar1_ButtonClick(1);
+  // The editor, the reference picker and the deposit windows all met the failure: one message.
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral(
+      "L'opération a été refusée par la base de données :\n\nLa base de données est injoignable.\n")))
+      << boxes.shown[0].text.toStdString();
+  EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("locked"))) << boxes.shown[0].text.toStdString();
+  FormDevis& d = form<FormDevis>();
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_TRUE(d.isEnabled());
+
+  // The server is back: the user leaves the editor and opens it again, without restarting.
+  db->lockAccount(false);
+  boxes.shown.clear();
+  boxes.answer(MsgResult::Yes);
+  QTest::mouseClick(d.btn_annuler, Qt::LeftButton);
+  EXPECT_TRUE(f.isEnabled());
+  f.Toolbar1_ButtonClick(1);
+  ASSERT_EQ(boxes.shown.size(), 1u);  // the cancel question only
+  EXPECT_EQ(itemTexts(d.client), (QStringList{QStringLiteral(" - Veuillez sélectionner -"), QStringLiteral("(S)-ACME")}));
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -410,4 +411,174 @@ TEST_F(EditorSaveTest, DepositsReadInPartAreNeverWrittenBack) {
   b.btn_enregistrer->click();
   EXPECT_FALSE(b.isVisible());
   EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM acompte WHERE id_facture = 5")), QStringLiteral("2"));
+}
+
+// ---- A lost connection
+
+namespace {
+
+// What the database holds of documents and deposits, in one text: each document's kind, number,
+// lines and deposit total, then each deposit's document number and amount.
+QString storedDocuments(TestDatabase* db) {
+  return db->scalar(QStringLiteral(
+      "SELECT CONCAT((SELECT IFNULL(GROUP_CONCAT(CONCAT(type_facture, ' ', numero_facture, ':', contenu, ':', acompte) "
+      "ORDER BY id_facture), '') FROM facture), ' / ', (SELECT IFNULL(GROUP_CONCAT(CONCAT(f.numero_facture, ':', "
+      "a.montant) ORDER BY a.id_acompte), '') FROM acompte a JOIN facture f ON f.id_facture = a.id_facture))"));
+}
+
+}  // namespace
+
+TEST_F(EditorSaveTest, AQuoteSavedAfterItsConnectionWasEndedIsStoredOnce) {
+  FormDevis& d = openNew<FormDevis>(1);
+  chooseClient(d, 1);
+  addLine(d, "2", "10", "20");
+  TestDatabase::killShared();
+  // The save's first statements only read: they run again on a new connection, and the
+  // document is then written once, on it.
+  QTest::mouseClick(d.btn_enregistrer, Qt::LeftButton);
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_TRUE(main().isEnabled());
+  EXPECT_EQ(storedDocuments(db), QStringLiteral("Devis 1:REF;Désignation REF;2;10,000;20;0|:0 / "));
+  EXPECT_EQ(column("client", 1), QStringLiteral("ACME;;;;;;;;"));
+  EXPECT_EQ(main().StatusBar1->text(), QStringLiteral("1 élément(s)"));
+}
+
+TEST_F(EditorSaveTest, ASaveWhoseConnectionIsEndedMidwayStoresNothingAndTheNextSaveStoresOnce) {
+  document({.id = 9, .type = "Bon de commande", .numero = 4, .acompte = "5,00", .idCategorie = 5});
+  db->exec(QStringLiteral("INSERT INTO acompte (id_facture, date_acompte, mode_paiement, montant) "
+                          "VALUES (9, '2026-11-03', 'Chèque', '5,00')"));
+  struct Case {
+    const char* name;
+    const char* endsOn;  // the table whose insert ends the connection, inside the save's transaction
+    std::function<DocumentEditor&()> open;
+    const char* storedAfter;
+  } cases[] = {
+      {"new quote", "facture",
+       [&]() -> DocumentEditor& {
+         FormDevis& d = openNew<FormDevis>(1);
+         chooseClient(d, 1);
+         addLine(d, "1", "10", "20");
+         return d;
+       },
+       "Bon de commande 4:R;D;1;10,000;20;0|:5,00,Devis 1:REF;Désignation REF;1;10,000;20;0|:0 / 4:5,00"},
+      {"new order, after its row and before its deposits", "acompte",
+       [&]() -> DocumentEditor& {
+         FormBonDeCommande& b = openNew<FormBonDeCommande>(2);
+         chooseClient(b, 1);
+         addLine(b, "1", "100", "20");
+         b.categorie->setCurrentIndex(b.categorie->findText(QStringLiteral("Travaux")));
+         FormAcompte& a = form<FormAcompte>();
+         a.mode_paiement->setCurrentIndex(0);
+         a.txt_montant_ttc->setText(QStringLiteral("30"));
+         a.btn_ajouter_Click();
+         a.btn_fermer_Click();
+         return b;
+       },
+       "Bon de commande 4:R;D;1;10,000;20;0|:5,00,Devis 1:REF;Désignation REF;1;10,000;20;0|:0,"
+       "Bon de commande 5:REF;Désignation REF;1;100,000;20;0|:30,00 / 4:5,00,5:30,00"},
+      {"stored order, after its update and the removal of its deposits", "acompte",
+       [&]() -> DocumentEditor& {
+         openStored(9);
+         FormBonDeCommande& b = form<FormBonDeCommande>();
+         addLine(b, "3", "1", "20");
+         return b;
+       },
+       "Bon de commande 4:R;D;1;10,000;20;0|REF;Désignation REF;3;1,000;20;0|:5,00,Devis 1:REF;Désignation REF;1;10,000;20;0|:0,"
+       "Bon de commande 5:REF;Désignation REF;1;100,000;20;0|:30,00 / 5:30,00,4:5,00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DocumentEditor& editor = c.open();
+    const QStringList typedLines = [&] {
+      QStringList lines;
+      for (int i = 0; i < editor.ListDevis->topLevelItemCount(); ++i) lines << rowCells(editor, i).join(u'|');
+      return lines;
+    }();
+    const QString before = storedDocuments(db);
+    db->exec(QStringLiteral("CREATE TRIGGER end_connection BEFORE INSERT ON %1 FOR EACH ROW KILL CONNECTION_ID()")
+                 .arg(QLatin1String(c.endsOn)));
+    boxes.answer(MsgResult::Ok);
+    QTest::mouseClick(editor.btn_enregistrer, Qt::LeftButton);
+    db->exec(QStringLiteral("DROP TRIGGER end_connection"));
+
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    const MessageRequest box = boxes.shown[0];
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("La pièce commerciale n'a pas été enregistrée.\n\n"
+                                                   "La connexion à la base de données a été interrompue.\n")))
+        << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QStringLiteral("Connection was killed"))) << box.text.toStdString();
+    EXPECT_EQ(box.title, QStringLiteral("Erreur bloquante"));
+    EXPECT_EQ(storedDocuments(db), before);
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_TRUE(editor.isEnabled());
+    EXPECT_FALSE(main().isEnabled());
+    QStringList kept;
+    for (int i = 0; i < editor.ListDevis->topLevelItemCount(); ++i) kept << rowCells(editor, i).join(u'|');
+    EXPECT_EQ(kept, typedLines);
+
+    boxes.shown.clear();
+    QTest::mouseClick(editor.btn_enregistrer, Qt::LeftButton);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(storedDocuments(db), QString::fromUtf8(c.storedAfter));
+  }
+}
+
+TEST_F(EditorSaveTest, ASaveHeldPastTheTimeLimitSaysSoAndTheEditorAnswersAgain) {
+  const TimeLimitsForTest limits({5, 2, 2});
+  FormDevis& d = openNew<FormDevis>(1);
+  chooseClient(d, 1);
+  addLine(d, "1", "10", "20");
+  // Another connection holds the documents' table past the time limit.
+  TestDatabase::admin(QStringLiteral("LOCK TABLES %1.facture WRITE").arg(db->name()));
+  boxes.answer(MsgResult::Ok);
+  QElapsedTimer clock;
+  clock.start();
+  QTest::mouseClick(d.btn_enregistrer, Qt::LeftButton);
+  const qint64 waited = clock.elapsed();
+  TestDatabase::admin(QStringLiteral("UNLOCK TABLES"));
+
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral(
+      "La pièce commerciale n'a pas été enregistrée.\n\nLa base de données n'a pas répondu dans le délai de 2 secondes.\n")))
+      << boxes.shown[0].text.toStdString();
+  // The lock was held for as long as the test wanted: only the time limit ended the wait.
+  EXPECT_LT(waited, 10000);
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_TRUE(d.isEnabled());
+  EXPECT_EQ(storedDocuments(db), QStringLiteral(" / "));
+
+  addLine(d, "2", "5", "20");
+  boxes.shown.clear();
+  QTest::mouseClick(d.btn_enregistrer, Qt::LeftButton);
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(storedDocuments(db),
+            QStringLiteral("Devis 1:REF;Désignation REF;1;10,000;20;0|REF;Désignation REF;2;5,000;20;0|:0 / "));
+}
+
+TEST_F(EditorSaveTest, ASaveWhileTheDatabaseIsUnreachableKeepsEverythingAndTheNextOneStores) {
+  writeConfig(db->lockableAccount());
+  FormDevis& d = openNew<FormDevis>(1);
+  chooseClient(d, 1);
+  addLine(d, "3", "12", "20");
+  db->lockAccount(true);
+  TestDatabase::killShared();
+
+  boxes.answer(MsgResult::Ok);
+  QTest::mouseClick(d.btn_enregistrer, Qt::LeftButton);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("La pièce commerciale n'a pas été enregistrée.\n\n")))
+      << boxes.shown[0].text.toStdString();
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(d.ListDevis->topLevelItemCount(), 1);
+  EXPECT_EQ(d.clientKey(), QStringLiteral("#1"));
+  EXPECT_EQ(storedDocuments(db), QStringLiteral(" / "));
+
+  db->lockAccount(false);
+  QTest::mouseClick(d.btn_enregistrer, Qt::LeftButton);
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(storedDocuments(db), QStringLiteral("Devis 1:REF;Désignation REF;3;12,000;20;0|:0 / "));
 }

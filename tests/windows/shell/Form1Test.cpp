@@ -218,3 +218,38 @@ TEST_F(Form1Test, QuittingUnloadsEveryWindow) {
   EXPECT_FALSE(Forms::isLoaded<Form1>());
   EXPECT_FALSE(Forms::isLoaded<FormVersion>());
 }
+
+TEST_F(Form1Test, ARefreshAfterTheConnectionWasEndedListsTheRows) {
+  for (int id : {1, 2}) {
+    db->exec(QStringLiteral("INSERT INTO facture (id_facture, numero_facture, type_facture, id_client, client, "
+                            "date_creation, date_echeance, contenu, port, acompte) "
+                            "VALUES (?, ?, 'Devis', 0, 'Client;;;;;;;;', '2026-11-03', '2026-11-03', '', '0', '0')"),
+             {id, id});
+  }
+  Form1& f = form<Form1>();
+  QTest::mouseClick(f.btn_rafraichir, Qt::LeftButton);
+  EXPECT_EQ(f.StatusBar1->text(), QStringLiteral("2 élément(s)"));
+  TestDatabase::killShared();
+  QTest::mouseClick(f.btn_rafraichir, Qt::LeftButton);
+  EXPECT_EQ(f.StatusBar1->text(), QStringLiteral("2 élément(s)"));
+  EXPECT_EQ(f.List->topLevelItemCount(), 2);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(Form1Test, WindowsOpenedWhileTheDatabaseIsUnreachableSaySoOnce) {
+  writeConfig(db->lockableAccount());
+  Form1& f = form<Form1>();
+  db->lockAccount(true);
+  TestDatabase::killShared();
+  // The client file and the catalogue fill themselves when first met, then are refreshed.
+  for (int button : {10, 11}) {
+    SCOPED_TRACE(button);
+    f.setEnabled(true);
+    boxes.shown.clear();
+    boxes.answer(MsgResult::Ok);
+    f.Toolbar1_ButtonClick(button);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("\n\nLa base de données est injoignable.\n")))
+        << boxes.shown[0].text.toStdString();
+  }
+}
