@@ -271,7 +271,9 @@ QLineEdit* DocumentEditor::addDepositBox(QPushButton** button) {
   return depositBox_;
 }
 
-QComboBox* DocumentEditor::addCategoryList(const QString& caption, QPushButton** button) {
+QComboBox* DocumentEditor::addCategoryList(const QString& caption, QPushButton** button,
+                                           const QString& noCategoryMessage) {
+  noCategoryMessage_ = noCategoryMessage;
   place(new QLabel(caption), 3240, kCategoryRowTop + 40, 2640, 240);
   categoryList_ = new QComboBox;
   place(categoryList_, 5940, kCategoryRowTop, 1980, 315);
@@ -349,7 +351,14 @@ void DocumentEditor::RefreshClient() {
 }
 
 bool DocumentEditor::refillLists(OnError policy) {
-  return refillClients(policy);
+  const bool clients = refillClients(policy);
+  if (!categoryList_) return clients;
+  if (!clients && policy == OnError::Stop) return false;
+  return refillCategories(policy, id_categorie_piece) && clients;
+}
+
+void DocumentEditor::RefreshCategorie() {
+  refillCategories(OnError::Stop, id_categorie_piece);
 }
 
 bool DocumentEditor::refillClients(OnError policy) {
@@ -513,7 +522,9 @@ void DocumentEditor::modification_layer() {
   refillLists(OnError::Stop);
 }
 
-void DocumentEditor::readStoredRow(const DocumentRecord& /*row*/) {}
+void DocumentEditor::readStoredRow(const DocumentRecord& row) {
+  id_categorie_piece = row.id_categorie;
+}
 
 void DocumentEditor::ClearFormDevis() {
   const DatabaseAction action;
@@ -835,6 +846,7 @@ void DocumentEditor::btn_enregistrer_Click() {
   if (idClient <= 0) return refuse(design_.noClientMessage);
   if (ListDevis->topLevelItemCount() == 0) return refuse(design_.emptyMessage);
   if (NumberText::valueOr0(total_ttc_devis->text()) < 0) return refuse(design_.negativeMessage);
+  if (categoryList_ && categoryList_->currentText().isEmpty()) return refuse(noCategoryMessage_);
   if (!checkBeforeSave()) return;
   if (!design_.saveQuestion.isEmpty() &&
       MsgBox(design_.saveQuestion, MsgStyle::InformationYesNo, QStringLiteral("Confirmation")) != MsgResult::Yes) {

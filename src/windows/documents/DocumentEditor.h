@@ -169,12 +169,18 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
   QPushButton* transformToOrder_ = nullptr;
   QLineEdit* depositBox_ = nullptr;
   QComboBox* categoryList_ = nullptr;
+  QString noCategoryMessage_;  // the save's check of an empty category
   // The payments received, subtracted from the amount left to pay.
   QLabel* paymentsLabel_ = nullptr;
 
   // Adds the kind's deposit box and category list to the window (their positions and captions).
   QLineEdit* addDepositBox(QPushButton** button);
-  QComboBox* addCategoryList(const QString& caption, QPushButton** button);
+  // Adds the kind's category list; the save refuses an empty category with `noCategoryMessage`.
+  QComboBox* addCategoryList(const QString& caption, QPushButton** button, const QString& noCategoryMessage);
+  // The stored document's category id, and the rebuild of the category list that selects it
+  // again; the kinds with a category publish both.
+  int id_categorie_piece = 0;
+  void RefreshCategorie();
   // Adds the payments row ("VERSEMENTS RECUS") above the amount left to pay, which takes the
   // place of the second-currency figure.
   QLabel* addPaymentsRow(QPushButton** button);

@@ -40,7 +40,8 @@ FormBonDeCommande::FormBonDeCommande()
                       .saveQuestion = QString(),
                       .depositTyped = false,
                       .creditNote = false}) {
-  categorie = addCategoryList(QStringLiteral("Catégorie du bon de commande"), &btn_categorie);
+  categorie = addCategoryList(QStringLiteral("Catégorie du bon de commande"), &btn_categorie,
+                              QStringLiteral("Merci de choisir une catégorie pour ce bon de commande."));
   acompte = addDepositBox(&btn_acompte);
   btn_transformer_facture =
       new QPushButton(QStringLiteral(">> &Créer une facture à partir de ce bon de commande"));
@@ -56,20 +57,6 @@ FormBonDeCommande::FormBonDeCommande()
 
 double FormBonDeCommande::calcul_total(const QString& contenu, double port, double /*acompte*/) {
   return PurchaseTotal::orderRounding(contenu, port);
-}
-
-void FormBonDeCommande::RefreshCategorie() {
-  refillCategories(OnError::Stop, id_categorie_piece);
-}
-
-bool FormBonDeCommande::refillLists(OnError policy) {
-  const bool clients = DocumentEditor::refillLists(policy);
-  if (!clients && policy == OnError::Stop) return false;
-  return refillCategories(policy, id_categorie_piece) && clients;
-}
-
-void FormBonDeCommande::readStoredRow(const DocumentRecord& row) {
-  id_categorie_piece = row.id_categorie;
 }
 
 void FormBonDeCommande::Form_Load() {
@@ -89,13 +76,6 @@ void FormBonDeCommande::btn_transformer_facture_Click() {
   transformInto(DocumentKind::kFacture,
                 QStringLiteral("Voulez-vous vraiment créer une facture à partir de ce bon de commande ?"),
                 QStringLiteral("le bon de commande, vos éventuelles modifications seront perdues."));
-}
-
-bool FormBonDeCommande::checkBeforeSave() {
-  if (!categorie->currentText().isEmpty()) return true;
-  MsgBox(QStringLiteral("Merci de choisir une catégorie pour ce bon de commande."), MsgStyle::Exclamation,
-         QStringLiteral("Erreur bloquante"));
-  return false;
 }
 
 void FormBonDeCommande::completeDraft(DocumentStore::Draft& draft) const {

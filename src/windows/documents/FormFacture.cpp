@@ -45,7 +45,8 @@ FormFacture::FormFacture()
                       .saveQuestion = QStringLiteral("Voulez-vous vraiment enregistrer la facture ?"),
                       .depositTyped = true,
                       .creditNote = false}) {
-  categorie = addCategoryList(QStringLiteral("Catégorie de la facture"), &btn_categorie);
+  categorie = addCategoryList(QStringLiteral("Catégorie de la facture"), &btn_categorie,
+                              QStringLiteral("Merci de choisir une catégorie pour cette facture."));
   acompte = addDepositBox(&btn_acompte);
   lbl_versement = addPaymentsRow(&btn_versement);
   connect(btn_categorie, &QPushButton::clicked, this, &FormFacture::btn_categorie_Click);
@@ -63,18 +64,8 @@ void FormFacture::nouveau_layer() {
   lbl_versement->setText(QStringLiteral("0,00"));
 }
 
-void FormFacture::RefreshCategorie() {
-  refillCategories(OnError::Stop, id_categorie_piece);
-}
-
-bool FormFacture::refillLists(OnError policy) {
-  const bool clients = DocumentEditor::refillLists(policy);
-  if (!clients && policy == OnError::Stop) return false;
-  return refillCategories(policy, id_categorie_piece) && clients;
-}
-
 void FormFacture::readStoredRow(const DocumentRecord& row) {
-  id_categorie_piece = row.id_categorie;
+  DocumentEditor::readStoredRow(row);
   // The payments received so far, before the carriage and deposit recompute the totals.
   QString error;
   const std::vector<PaymentRow> payments =
@@ -121,13 +112,6 @@ void FormFacture::btn_acompte_Click() {
 
 void FormFacture::btn_versement_Click() {
   openSideWindow(form<FormVersement>());
-}
-
-bool FormFacture::checkBeforeSave() {
-  if (!categorie->currentText().isEmpty()) return true;
-  MsgBox(QStringLiteral("Merci de choisir une catégorie pour cette facture."), MsgStyle::Exclamation,
-         QStringLiteral("Erreur bloquante"));
-  return false;
 }
 
 void FormFacture::completeDraft(DocumentStore::Draft& draft) const {

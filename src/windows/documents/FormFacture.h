@@ -18,8 +18,7 @@ class FormFacture : public DocumentEditor {
   using DocumentEditor::id_client_piece;
   // The stored invoice's payment mode, as the register hands it over; not used by the editor.
   using DocumentEditor::mode_paiement_piece;
-  // The stored invoice's category id.
-  int id_categorie_piece = 0;
+  using DocumentEditor::id_categorie_piece;
   using DocumentEditor::RefreshTVA;
   using DocumentEditor::RefreshTotalClient;
   // The per-unit-rounded total of a stored invoice, as the client's purchase total counts it.
@@ -29,8 +28,7 @@ class FormFacture : public DocumentEditor {
   using DocumentEditor::Recalcul;
   using DocumentEditor::ClearFormDevis;
   using DocumentEditor::RefreshClient;
-  // Rebuilds the category list; a stored invoice gets its category selected again.
-  void RefreshCategorie();
+  using DocumentEditor::RefreshCategorie;
   // The next invoice number, as the save will allocate it (0 when there is none); the save
   // allocates it itself, under the numbering lock.
   int nouveau_numero_facture() const { return nextNumber(DocumentKind::kFacture); }
@@ -46,8 +44,6 @@ class FormFacture : public DocumentEditor {
   void Form_Load();
 
  protected:
-  bool refillLists(OnError policy) override;
-  bool checkBeforeSave() override;
   void completeDraft(DocumentStore::Draft& draft) const override;
   void readStoredRow(const DocumentRecord& row) override;
 
