@@ -65,8 +65,21 @@ std::optional<int> categoryId(const Database& db, const QString& name, QString* 
 bool writeDeposits(const Database& db, int idFacture, const Draft& d, QString* error) {
   if (NumberText::valueOr0(d.acompte) <= 0) return true;
   for (const Deposit& dep : d.deposits) {
-    if (!exec(db, QStringLiteral("INSERT INTO acompte (id_facture, date_acompte, mode_paiement, montant) VALUES (?, ?, ?, ?)"),
-              {idFacture, dep.date, dep.mode, dep.montant}, error)) {
+    if (!exec(db, QStringLiteral("INSERT INTO acompte (id_facture, date_acompte, mode_paiement, montant, provenance) "
+                                 "VALUES (?, ?, ?, ?, ?)"),
+              {idFacture, dep.date, dep.mode, dep.montant, dep.provenance}, error)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool writePayments(const Database& db, int idFacture, const Draft& d, QString* error) {
+  if (NumberText::valueOr0(d.versements) <= 0) return true;
+  for (const Payment& p : d.payments) {
+    if (!exec(db, QStringLiteral("INSERT INTO versement (id_facture, date_versement, mode_paiement, montant) "
+                                 "VALUES (?, ?, ?, ?)"),
+              {idFacture, p.date, p.mode, p.montant}, error)) {
       return false;
     }
   }
@@ -195,6 +208,8 @@ bool remove(Database& db, int idFacture, QString* error) {
 
 int save(Database& db, const Draft& d, QString* error) {
   const bool order = d.typeFacture == DocumentKind::kBonDeCommande;
+  const bool invoice = d.typeFacture == DocumentKind::kFacture;
+  const bool filed = order || invoice;  // has a category and deposits
   // What the document takes from other tables, read inside the save's transaction: a refused read
   // stops the save like a refused write.
   QString fiche;
@@ -203,7 +218,7 @@ int save(Database& db, const Draft& d, QString* error) {
     const std::optional<QString> snapshot = ClientStore::ficheClient(db, d.idClient, error);
     if (!snapshot) return false;
     fiche = *snapshot;
-    if (!order) return true;
+    if (!filed) return true;
     const std::optional<int> id = categoryId(db, d.categorie.value_or(QString()), error);
     if (!id) return false;
     category = *id;
@@ -211,7 +226,7 @@ int save(Database& db, const Draft& d, QString* error) {
   };
 
   if (d.idPiece > 0) {
-    if (order && !d.depositsReadWhole) {
+    if (filed && (!d.depositsReadWhole || !d.paymentsReadWhole)) {
       *error = QStringLiteral("Les acomptes de cette pièce n'ont pas pu être lus en entier à son ouverture : "
                               "l'enregistrement les remplacerait par une liste incomplète. Fermez la pièce et "
                               "ouvrez-la de nouveau.");
@@ -229,17 +244,37 @@ int save(Database& db, const Draft& d, QString* error) {
         return false;
       }
       if (!readLinkedRows()) return false;
-      const bool updated =
-          order ? exec(db, QStringLiteral("UPDATE facture SET id_client = ?, client = ?, contenu = ?, port = ?, acompte = ?, "
+      bool updated = false;
+      if (invoice) {
+        // The date shown in the editor becomes the due date; the creation date stays.
+        updated = exec(db, QStringLiteral("UPDATE facture SET id_client = ?, client = ?, date_echeance = ?, mode_paiement = '', "
+                                          "contenu = ?, port = ?, acompte = ?, commentaires = ?, id_categorie = ? "
+                                          "WHERE id_facture = ?"),
+                       {d.idClient, fiche, d.date, d.contenu, d.port, d.acompte, d.commentaires, category, d.idPiece},
+                       error);
+      } else if (order) {
+        updated = exec(db, QStringLiteral("UPDATE facture SET id_client = ?, client = ?, contenu = ?, port = ?, acompte = ?, "
                                           "commentaires = ?, id_categorie = ? WHERE id_facture = ?"),
-                       {d.idClient, fiche, d.contenu, d.port, d.acompte, d.commentaires, category, d.idPiece}, error)
-                : exec(db, QStringLiteral("UPDATE facture SET id_client = ?, client = ?, contenu = ?, port = ?, acompte = ?, "
+                       {d.idClient, fiche, d.contenu, d.port, d.acompte, d.commentaires, category, d.idPiece}, error);
+      } else if (d.transforme) {
+        updated = exec(db, QStringLiteral("UPDATE facture SET id_client = ?, client = ?, contenu = ?, port = ?, acompte = ?, "
+                                          "commentaires = ?, transforme = ? WHERE id_facture = ?"),
+                       {d.idClient, fiche, d.contenu, d.port, d.acompte, d.commentaires, *d.transforme, d.idPiece},
+                       error);
+      } else {
+        updated = exec(db, QStringLiteral("UPDATE facture SET id_client = ?, client = ?, contenu = ?, port = ?, acompte = ?, "
                                           "commentaires = ? WHERE id_facture = ?"),
                        {d.idClient, fiche, d.contenu, d.port, d.acompte, d.commentaires, d.idPiece}, error);
+      }
       if (!updated) return false;
-      if (!order) return true;
-      return exec(db, QStringLiteral("DELETE FROM acompte WHERE id_facture = ?"), {d.idPiece}, error) &&
-             writeDeposits(db, d.idPiece, d, error);
+      if (!filed) return true;
+      if (!exec(db, QStringLiteral("DELETE FROM acompte WHERE id_facture = ?"), {d.idPiece}, error) ||
+          !writeDeposits(db, d.idPiece, d, error)) {
+        return false;
+      }
+      if (!invoice) return true;
+      return exec(db, QStringLiteral("DELETE FROM versement WHERE id_facture = ?"), {d.idPiece}, error) &&
+             writePayments(db, d.idPiece, d, error);
     }, error);
     return saved ? d.idPiece : 0;
   }
@@ -250,11 +285,22 @@ int save(Database& db, const Draft& d, QString* error) {
     const Values common{numero, d.typeFacture, d.idClient, fiche, d.date, d.date, d.contenu, d.port, d.acompte,
                         d.commentaires};
     bool inserted = false;
-    if (order) {
+    if (filed) {
       Values values = common;
       values.push_back(category);
+      // An invoice writes its (always empty) payment mode; an order leaves it to its default.
+      inserted = exec(db, invoice ? QStringLiteral("INSERT INTO facture (numero_facture, type_facture, id_client, client, "
+                                                   "date_creation, date_echeance, contenu, port, acompte, commentaires, "
+                                                   "id_categorie, mode_paiement) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')")
+                                  : QStringLiteral("INSERT INTO facture (numero_facture, type_facture, id_client, client, "
+                                                   "date_creation, date_echeance, contenu, port, acompte, commentaires, "
+                                                   "id_categorie) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      values, error);
+    } else if (d.transforme) {
+      Values values = common;
+      values.push_back(*d.transforme);
       inserted = exec(db, QStringLiteral("INSERT INTO facture (numero_facture, type_facture, id_client, client, date_creation, "
-                                         "date_echeance, contenu, port, acompte, commentaires, id_categorie) "
+                                         "date_echeance, contenu, port, acompte, commentaires, transforme) "
                                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                       values, error);
     } else {
@@ -269,7 +315,8 @@ int save(Database& db, const Draft& d, QString* error) {
       *error = QStringLiteral("L'identifiant de la pièce enregistrée n'a pas pu être lu.");
       return false;
     }
-    return !order || writeDeposits(db, newId, d, error);
+    if (!filed) return true;
+    return writeDeposits(db, newId, d, error) && (!invoice || writePayments(db, newId, d, error));
   }, error);
   return number > 0 ? newId : 0;
 }

@@ -10,7 +10,7 @@
 class Database;
 
 // The documents of table `facture` with their deposits and payments: reading one, listing the
-// register's page with its figures, the save of an editor's document, the transformation of a
+// register's page with its figures, the save of an editor's document (quote, order, invoice or credit note), the transformation of a
 // stored quote or order into the next kind and the delete. Each write runs in one transaction: a
 // refused statement leaves the database as it was.
 namespace DocumentStore {
@@ -50,6 +50,14 @@ bool remove(Database& db, int idFacture, QString* error);
 struct Deposit {
   QDate date;
   QString mode;
+  QString montant;     // as listed, "###0.00"
+  QString provenance;  // the order a deposit was carried from; empty for one taken here
+};
+
+// A payment received on an invoice.
+struct Payment {
+  QDate date;
+  QString mode;
   QString montant;  // as listed, "###0.00"
 };
 
@@ -62,15 +70,23 @@ struct Draft {
   QString port;
   QString acompte = QStringLiteral("0");
   QString commentaires;            // already encoded
-  std::optional<QString> categorie;  // orders: the category's name
-  std::vector<Deposit> deposits;   // orders: the deposit window's rows
-  // Orders: false when the deposit window could not read every stored deposit of the document;
-  // its list is then never written back over the stored rows.
+  std::optional<QString> categorie;  // orders and invoices: the category's name
+  std::vector<Deposit> deposits;   // orders and invoices: the deposit window's rows
+  // Orders and invoices: false when the deposit (or payment) window could not read every stored
+  // row of the document; its list is then never written back over the stored rows.
   bool depositsReadWhole = true;
+  // Invoices: the payments figure shown in the editor and the payment window's rows.
+  QString versements = QStringLiteral("0");
+  std::vector<Payment> payments;
+  bool paymentsReadWhole = true;
+  // Credit notes: the linked invoice's id as text, "RIEN" or "VIDE".
+  std::optional<QString> transforme;
 };
 
 // Stores the draft: a new document takes the next number of its kind; a stored one is updated
-// in place and, for an order, its deposits are replaced by the draft's. A stored document that
+// in place and, for an order or an invoice, its deposits (and an invoice's payments) are
+// replaced by the draft's, deposits written only while the deposit total is above zero and
+// payments only while the payments figure is. A stored document that
 // is no longer in the database is not saved. Returns the document's id, or 0 with the reason in
 // *error.
 int save(Database& db, const Draft& draft, QString* error);

@@ -16,6 +16,9 @@ struct PaymentTable {
   bool provenance;         // deposits carry the order they came from
 };
 
+inline constexpr PaymentTable kDepositTable{"acompte", "id_acompte", "date_acompte", true};
+inline constexpr PaymentTable kPaymentTable{"versement", "id_versement", "date_versement", false};
+
 // One deposit or payment of a document, as stored.
 struct PaymentRow {
   QDate date;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QSet>
+#include <thread>
+
 #include "TestDatabase.h"
 #include "core/DocumentStore.h"
 
@@ -35,8 +38,16 @@ class DocumentStoreTest : public testing::Test {
     d.typeFacture = QStringLiteral("Bon de commande");
     d.acompte = QStringLiteral("30,00");
     d.categorie = QStringLiteral("Travaux");
-    d.deposits = {{QDate(2026, 12, 1), QStringLiteral("Chèque"), QStringLiteral("10,00")},
-                  {QDate(2026, 12, 2), QStringLiteral("Espèces"), QStringLiteral("20,00")}};
+    d.deposits = {{QDate(2026, 12, 1), QStringLiteral("Chèque"), QStringLiteral("10,00"), QString()},
+                  {QDate(2026, 12, 2), QStringLiteral("Espèces"), QStringLiteral("20,00"), QString()}};
+    return d;
+  }
+  Draft invoice() const {
+    Draft d = order();
+    d.typeFacture = QStringLiteral("Facture");
+    d.deposits.back().provenance = QStringLiteral("B000012");
+    d.versements = QStringLiteral("7,50");
+    d.payments = {{QDate(2026, 12, 3), QStringLiteral("Virement"), QStringLiteral("7,50")}};
     return d;
   }
   QStringList row(int id) {
@@ -163,4 +174,56 @@ TEST_F(DocumentStoreTest, ARefusedTransformationChangesNothing) {
   EXPECT_TRUE(error.contains(QStringLiteral("marque refusée")));
   EXPECT_EQ(count("facture"), QStringLiteral("1"));
   db->exec(QStringLiteral("DROP TRIGGER refuse_mark"));
+}
+
+TEST_F(DocumentStoreTest, TwoWorkstationsSavingInvoicesAtOnceGetDifferentNumbers) {
+  const ConnectionSettings settings = db->settings();
+  const Draft draft = invoice();
+  auto workstation = [&](const QString& name, std::vector<int>* got) {
+    Database cnx(name);
+    QString failure;
+    if (!cnx.open(settings, &failure)) return;
+    for (int i = 0; i < 15; ++i) got->push_back(DocumentStore::save(cnx, draft, &failure));
+  };
+  std::vector<int> a, b;
+  std::thread first(workstation, QStringLiteral("poste_a"), &a);
+  std::thread second(workstation, QStringLiteral("poste_b"), &b);
+  first.join();
+  second.join();
+  EXPECT_EQ(a.size() + b.size(), 30u);
+  EXPECT_FALSE(QSet<int>(a.begin(), a.end()).contains(0));
+  EXPECT_FALSE(QSet<int>(b.begin(), b.end()).contains(0));
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(DISTINCT numero_facture) FROM facture WHERE type_facture = 'Facture'")),
+            QStringLiteral("30"));
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT MAX(numero_facture) FROM facture")), QStringLiteral("30"));
+  // Each invoice with its own two deposits and its payment.
+  EXPECT_EQ(count("acompte"), QStringLiteral("60"));
+  EXPECT_EQ(count("versement"), QStringLiteral("30"));
+}
+
+TEST_F(DocumentStoreTest, AnInvoiceIsStoredWithItsDepositsAndPaymentsAndReplacesThem) {
+  const int id = DocumentStore::save(Database::shared(), invoice(), &error);
+  ASSERT_GT(id, 0) << error.toStdString();
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT provenance FROM acompte WHERE montant = '20,00'")), QStringLiteral("B000012"));
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT id_categorie FROM facture WHERE id_facture = ?"), {id}), QStringLiteral("7"));
+
+  // Payments figure at 0: the stored payments go and none is written.
+  Draft again = invoice();
+  again.idPiece = id;
+  again.date = QDate(2027, 2, 1);
+  again.versements = QStringLiteral("0");
+  ASSERT_EQ(DocumentStore::save(Database::shared(), again, &error), id) << error.toStdString();
+  EXPECT_EQ(count("versement"), QStringLiteral("0"));
+  EXPECT_EQ(count("acompte"), QStringLiteral("2"));
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT date_echeance FROM facture WHERE id_facture = ?"), {id}),
+            QStringLiteral("2027-02-01"));
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT date_creation FROM facture WHERE id_facture = ?"), {id}),
+            QStringLiteral("2026-12-14"));
+
+  // A stored invoice deleted meanwhile is not saved, and nothing is written for it.
+  db->exec(QStringLiteral("DELETE FROM facture"));
+  db->exec(QStringLiteral("DELETE FROM acompte"));
+  EXPECT_EQ(DocumentStore::save(Database::shared(), again, &error), 0);
+  EXPECT_EQ(error, QStringLiteral("Cette pièce commerciale n'existe plus."));
+  EXPECT_EQ(count("acompte"), QStringLiteral("0"));
 }

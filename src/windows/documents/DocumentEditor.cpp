@@ -97,6 +97,13 @@ void writeBack(QLineEdit* box, const QString& text) {
 DocumentEditor::DocumentEditor(Design design)
     : ChildWindow(design.newCaption, kClientWidth, kClientHeight), design_(std::move(design)) {
   createControls();
+  if (design_.creditNote) {
+    commentsCaption_->setText(QStringLiteral("Justification pour l'émission de l'avoir"));
+    for (QWidget* absent : std::initializer_list<QWidget*>{port, lbl_port, total_remise, discountCaption_, lbl_total_achat,
+                                                           purchaseTotalCaption_, purchaseTotalUnit_, Frame_nouveauclient}) {
+      absent->hide();
+    }
+  }
 }
 
 void DocumentEditor::createControls() {
@@ -143,12 +150,13 @@ void DocumentEditor::createControls() {
   place(Frame_nouveauclient, 4200, 1890, 1500, 420);
   btn_nouveauclient = new QPushButton(QStringLiteral("Nouveau &client"), Frame_nouveauclient);
   btn_nouveauclient->setGeometry(Twips::toPixels(QRect(60, 45, 1380, 315)));
-  auto* totalAchat = new QLabel(QStringLiteral("TOTAL ACHAT CLIENT"));
-  totalAchat->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  place(totalAchat, 5760, 1950, 1740, 240);
+  purchaseTotalCaption_ = new QLabel(QStringLiteral("TOTAL ACHAT CLIENT"));
+  purchaseTotalCaption_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  place(purchaseTotalCaption_, 5760, 1950, 1740, 240);
   lbl_total_achat = figureLabel();
   place(lbl_total_achat, 7500, 1950, 840, 240);
-  place(new QLabel(QStringLiteral("€")), 8370, 1950, 225, 240);
+  purchaseTotalUnit_ = new QLabel(QStringLiteral("€"));
+  place(purchaseTotalUnit_, 8370, 1950, 225, 240);
 
   struct Entry {
     const char* caption;
@@ -191,7 +199,8 @@ void DocumentEditor::createControls() {
   btn_supprimer = new QPushButton(QStringLiteral("&Supprimer la ligne séléctionnée"));
   place(btn_supprimer, 120, kCategoryRowTop, 3000, 315);
 
-  place(new QLabel(QStringLiteral("Commentaires / Description des prestations")), 120, 6420, 4200, 240);
+  commentsCaption_ = new QLabel(QStringLiteral("Commentaires / Description des prestations"));
+  place(commentsCaption_, 120, 6420, 4200, 240);
   commentaires = new QPlainTextEdit;
   place(commentaires, 120, 6660, 4200, 1740);
   lbl_devise_details = new QLabel;
@@ -203,7 +212,8 @@ void DocumentEditor::createControls() {
     place(*figure, kTotalsFigureLeft, rowTop, kTotalsFigureWidth, 240);
   };
   totalsRow(boldLabel(QStringLiteral("BASES HT")), &bases_ht, 6420);
-  totalsRow(boldLabel(QStringLiteral("TOTAL REMISE")), &total_remise, 6690);
+  discountCaption_ = boldLabel(QStringLiteral("TOTAL REMISE"));
+  totalsRow(discountCaption_, &total_remise, 6690);
   totalsRow(boldLabel(QStringLiteral("MT TVA")), &mt_tva, 6960);
   lbl_port = boldLabel(QStringLiteral("PORT"));
   place(lbl_port, kTotalsCaptionLeft, 7250, kTotalsCaptionWidth, 240);
@@ -216,7 +226,8 @@ void DocumentEditor::createControls() {
   totalsRow(lbl_total, &total_ttc_devis, 8130);
   lbl_devise = boldLabel(QString());
   place(lbl_devise, kTotalsUnitLeft, 8130, kTotalsUnitWidth, 240);
-  totalsRow(new QLabel(QStringLiteral("(Pour information)")), &total_fr, 8400);
+  secondCurrencyCaption_ = new QLabel(QStringLiteral("(Pour information)"));
+  totalsRow(secondCurrencyCaption_, &total_fr, 8400);
   lbl_autre_devise = new QLabel;
   place(lbl_autre_devise, kTotalsUnitLeft, 8400, kTotalsUnitWidth, 240);
 
@@ -234,7 +245,7 @@ void DocumentEditor::createControls() {
   connect(btn_references, &QPushButton::clicked, this, &DocumentEditor::btn_references_Click);
   // The purchase total follows every change of client, by the user or by a window that
   // selects one; the rebuild of the list refreshes it once itself.
-  connect(client, &QComboBox::currentIndexChanged, this, &DocumentEditor::RefreshTotalClient);
+  connect(client, &QComboBox::currentIndexChanged, this, [this] { clientChanged(); });
   client->installEventFilter(this);
   watchAmountBox(port, true);
 
@@ -250,8 +261,8 @@ QLineEdit* DocumentEditor::addDepositBox(QPushButton** button) {
         240);
   depositBox_ = new QLineEdit(QStringLiteral("0"));
   depositBox_->setAlignment(Qt::AlignRight);
-  // Written by the deposit window only.
-  depositBox_->setReadOnly(true);
+  // Written by the deposit window only, unless the kind takes typed deposits too.
+  depositBox_->setReadOnly(!design_.depositTyped);
   place(depositBox_, kTotalsFigureLeft, kDepositRowTop, kTotalsFigureWidth, 285);
   *button = new QPushButton(QStringLiteral("+ / -"));
   place(*button, kTotalsUnitLeft, kDepositRowTop, kTotalsUnitWidth, 285);
@@ -260,13 +271,31 @@ QLineEdit* DocumentEditor::addDepositBox(QPushButton** button) {
   return depositBox_;
 }
 
-QComboBox* DocumentEditor::addCategoryList(const QString& caption, QPushButton** button) {
+QComboBox* DocumentEditor::addCategoryList(const QString& caption, QPushButton** button,
+                                           const QString& noCategoryMessage) {
+  noCategoryMessage_ = noCategoryMessage;
   place(new QLabel(caption), 3240, kCategoryRowTop + 40, 2640, 240);
   categoryList_ = new QComboBox;
   place(categoryList_, 5940, kCategoryRowTop, 1980, 315);
   *button = new QPushButton(QStringLiteral("+/-"));
   place(*button, 7980, kCategoryRowTop, 615, 315);
   return categoryList_;
+}
+
+QLabel* DocumentEditor::addPaymentsRow(QPushButton** button) {
+  constexpr int kPaymentsRowTop = 8130;
+  constexpr int kBalanceRowTop = 8430;
+  place(boldLabel(QStringLiteral("VERSEMENTS RECUS")), kTotalsCaptionLeft, kPaymentsRowTop, kTotalsCaptionWidth, 240);
+  paymentsLabel_ = figureLabel();
+  paymentsLabel_->setText(QStringLiteral("0,00"));
+  place(paymentsLabel_, kTotalsFigureLeft, kPaymentsRowTop, kTotalsFigureWidth, 240);
+  *button = new QPushButton(QStringLiteral("+ / -"));
+  place(*button, kTotalsUnitLeft, kPaymentsRowTop - 20, kTotalsUnitWidth, 285);
+  for (QLabel* moved : {lbl_total, total_ttc_devis, lbl_devise}) {
+    moved->move(moved->x(), Twips::toPixels(kBalanceRowTop));
+  }
+  for (QLabel* hidden : {secondCurrencyCaption_, total_fr, lbl_autre_devise}) hidden->hide();
+  return paymentsLabel_;
 }
 
 void DocumentEditor::cancelOnEscape(QWidget* control) {
@@ -322,7 +351,14 @@ void DocumentEditor::RefreshClient() {
 }
 
 bool DocumentEditor::refillLists(OnError policy) {
-  return refillClients(policy);
+  const bool clients = refillClients(policy);
+  if (!categoryList_) return clients;
+  if (!clients && policy == OnError::Stop) return false;
+  return refillCategories(policy, id_categorie_piece) && clients;
+}
+
+void DocumentEditor::RefreshCategorie() {
+  refillCategories(OnError::Stop, id_categorie_piece);
 }
 
 bool DocumentEditor::refillClients(OnError policy) {
@@ -342,7 +378,7 @@ bool DocumentEditor::refillClients(OnError policy) {
       if (reselect && idFromKey(entry.key) == storedClient) client->setCurrentIndex(client->count() - 1);
     }
   }
-  RefreshTotalClient();
+  clientChanged();
   return ok;
 }
 
@@ -380,6 +416,7 @@ void DocumentEditor::takeReference(const QString& code, const QString& designati
 }
 
 void DocumentEditor::RefreshTotalClient() {
+  if (design_.creditNote) return;  // a credit note shows no purchase total
   QString key = clientKey();
   key.remove(u'#');
   bool isNumber = false;
@@ -407,9 +444,9 @@ void DocumentEditor::RefreshTotalClient() {
 void DocumentEditor::showLayer(bool stored) {
   lbl_encart->setText(MainWindow::get().*design_.encart);
   lbl_titre->setText(stored ? design_.editTitle : design_.newTitle);
-  // A new client can be created for a new document only.
-  btn_nouveauclient->setVisible(!stored);
-  Frame_nouveauclient->setVisible(!stored);
+  // A new client can be created for a new document only (never from a credit note).
+  btn_nouveauclient->setVisible(!stored && !design_.creditNote);
+  Frame_nouveauclient->setVisible(!stored && !design_.creditNote);
   btn_enregistrer->setText(QStringLiteral("&Enregistrer"));
   setWindowTitle(stored ? design_.editCaption : design_.newCaption);
   mode_modification = stored ? 1 : 0;
@@ -485,7 +522,9 @@ void DocumentEditor::modification_layer() {
   refillLists(OnError::Stop);
 }
 
-void DocumentEditor::readStoredRow(const DocumentRecord& /*row*/) {}
+void DocumentEditor::readStoredRow(const DocumentRecord& row) {
+  id_categorie_piece = row.id_categorie;
+}
 
 void DocumentEditor::ClearFormDevis() {
   const DatabaseAction action;
@@ -648,7 +687,8 @@ void DocumentEditor::Recalcul() {
   const double total = lineTotals.ttc + NumberText::valueOr0(carriage);
   totaux->setText(NumberText::fixed(total, 2));
   const double deposit = depositBox_ ? NumberText::valueOr0(depositBox_->text()) : 0;
-  total_ttc_devis->setText(NumberText::fixed(total - deposit, 2));
+  const double payments = paymentsLabel_ ? NumberText::valueOr0(paymentsLabel_->text()) : 0;
+  total_ttc_devis->setText(NumberText::fixed(total - deposit - payments, 2));
   total_fr->setText(NumberText::fixed(NumberText::rounded(total, 2) * MainWindow::get().taux_conversion, 2));
 }
 
@@ -708,7 +748,7 @@ bool DocumentEditor::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   if (event->type() == QEvent::FocusOut && leavesTheField(static_cast<QFocusEvent*>(event))) {
-    if (watched == client) RefreshTotalClient();
+    if (watched == client) clientChanged();
     for (const AmountBox& box : amountBoxes_) {
       if (watched == box.box) settleAmountBoxes();
     }
@@ -806,7 +846,12 @@ void DocumentEditor::btn_enregistrer_Click() {
   if (idClient <= 0) return refuse(design_.noClientMessage);
   if (ListDevis->topLevelItemCount() == 0) return refuse(design_.emptyMessage);
   if (NumberText::valueOr0(total_ttc_devis->text()) < 0) return refuse(design_.negativeMessage);
+  if (categoryList_ && categoryList_->currentText().isEmpty()) return refuse(noCategoryMessage_);
   if (!checkBeforeSave()) return;
+  if (!design_.saveQuestion.isEmpty() &&
+      MsgBox(design_.saveQuestion, MsgStyle::InformationYesNo, QStringLiteral("Confirmation")) != MsgResult::Yes) {
+    return;
+  }
 
   DocumentStore::Draft draft;
   draft.typeFacture = design_.kind->typeFacture;

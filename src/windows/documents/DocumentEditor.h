@@ -39,6 +39,8 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
   int mode_modification = 0;
   QString id_piece;
   QString id_client_piece;
+  // The stored document's payment mode, as the register hands it over (the invoice editor's).
+  QString mode_paiement_piece;
 
   void Form_Load();
 
@@ -60,6 +62,10 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
   void ClearFormDevis();
   // Rebuilds the client list; a stored document gets its client selected again.
   void RefreshClient() override;
+
+  // Adds the strip's line with this rate, which the rate list need not hold (a line copied from
+  // a stored document keeps its rate).
+  void addLineWithRate(const QString& rate) { addEnteredLine(rate); }
 
   // The `contenu` text of the grid's rows, in grid order.
   QString gridContenu() const;
@@ -147,6 +153,13 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
     QString noClientMessage;      // the save's checks, in their order
     QString emptyMessage;
     QString negativeMessage;
+    // Asked before the document is written; empty: the save asks nothing.
+    QString saveQuestion;
+    // The deposit box takes typed amounts as well as the deposit window's total.
+    bool depositTyped = false;
+    // A credit note: no carriage, discount total, purchase total or new-client button, and its
+    // comments justify the credit.
+    bool creditNote = false;
   };
 
   explicit DocumentEditor(Design design);
@@ -156,10 +169,21 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
   QPushButton* transformToOrder_ = nullptr;
   QLineEdit* depositBox_ = nullptr;
   QComboBox* categoryList_ = nullptr;
+  QString noCategoryMessage_;  // the save's check of an empty category
+  // The payments received, subtracted from the amount left to pay.
+  QLabel* paymentsLabel_ = nullptr;
 
   // Adds the kind's deposit box and category list to the window (their positions and captions).
   QLineEdit* addDepositBox(QPushButton** button);
-  QComboBox* addCategoryList(const QString& caption, QPushButton** button);
+  // Adds the kind's category list; the save refuses an empty category with `noCategoryMessage`.
+  QComboBox* addCategoryList(const QString& caption, QPushButton** button, const QString& noCategoryMessage);
+  // The stored document's category id, and the rebuild of the category list that selects it
+  // again; the kinds with a category publish both.
+  int id_categorie_piece = 0;
+  void RefreshCategorie();
+  // Adds the payments row ("VERSEMENTS RECUS") above the amount left to pay, which takes the
+  // place of the second-currency figure.
+  QLabel* addPaymentsRow(QPushButton** button);
   // Escape in this control asks the cancel question.
   void cancelOnEscape(QWidget* control);
   // Called last by each kind's constructor: the tab order and the keyboard handling.
@@ -170,6 +194,12 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
   virtual bool refillLists(OnError policy);
   bool refillClients(OnError policy);
   bool refillCategories(OnError policy, int idCategorie);
+  // The add routine of the line-entry strip ("&Ajouter", Enter in its fields).
+  void btn_ajouter_Click();
+  // What follows a change of client, by the user or by a window that selects one: the
+  // purchase total.
+  virtual void clientChanged() { RefreshTotalClient(); }
+
   // Reads what a kind keeps of its stored row beyond the shared columns.
   virtual void readStoredRow(const DocumentRecord& row);
 
@@ -209,7 +239,6 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
   void createColumns();
   // The texts and buttons shared by both layers: a new document's, or a stored one's.
   void showLayer(bool stored);
-  void btn_ajouter_Click();
   // Adds the strip's line; a stored line passes its rate text, which the rate list need not hold.
   void addEnteredLine(const std::optional<QString>& storedRate);
   void btn_supprimer_Click();
@@ -222,6 +251,11 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
   static bool leavesTheField(const QFocusEvent* event);
 
   Design design_;
+  QLabel* secondCurrencyCaption_ = nullptr;
+  QLabel* purchaseTotalCaption_ = nullptr;
+  QLabel* purchaseTotalUnit_ = nullptr;
+  QLabel* commentsCaption_ = nullptr;
+  QLabel* discountCaption_ = nullptr;
   std::vector<QWidget*> cancelKeys_;
   std::vector<AmountBox> amountBoxes_;
 };

@@ -36,8 +36,12 @@ FormBonDeCommande::FormBonDeCommande()
                       .cancelQuestion = QStringLiteral("Voulez-vous vraiment annuler ce bon de commande ?"),
                       .noClientMessage = QStringLiteral("Merci de séléctionner un client pour ce bon de commande"),
                       .emptyMessage = QStringLiteral("Impossible d'enregistrer un bon de commande vide !"),
-                      .negativeMessage = QStringLiteral("Votre total bon de commande est négatif !")}) {
-  categorie = addCategoryList(QStringLiteral("Catégorie du bon de commande"), &btn_categorie);
+                      .negativeMessage = QStringLiteral("Votre total bon de commande est négatif !"),
+                      .saveQuestion = QString(),
+                      .depositTyped = false,
+                      .creditNote = false}) {
+  categorie = addCategoryList(QStringLiteral("Catégorie du bon de commande"), &btn_categorie,
+                              QStringLiteral("Merci de choisir une catégorie pour ce bon de commande."));
   acompte = addDepositBox(&btn_acompte);
   btn_transformer_facture =
       new QPushButton(QStringLiteral(">> &Créer une facture à partir de ce bon de commande"));
@@ -53,20 +57,6 @@ FormBonDeCommande::FormBonDeCommande()
 
 double FormBonDeCommande::calcul_total(const QString& contenu, double port, double /*acompte*/) {
   return PurchaseTotal::orderRounding(contenu, port);
-}
-
-void FormBonDeCommande::RefreshCategorie() {
-  refillCategories(OnError::Stop, id_categorie_piece);
-}
-
-bool FormBonDeCommande::refillLists(OnError policy) {
-  const bool clients = DocumentEditor::refillLists(policy);
-  if (!clients && policy == OnError::Stop) return false;
-  return refillCategories(policy, id_categorie_piece) && clients;
-}
-
-void FormBonDeCommande::readStoredRow(const DocumentRecord& row) {
-  id_categorie_piece = row.id_categorie;
 }
 
 void FormBonDeCommande::Form_Load() {
@@ -88,13 +78,6 @@ void FormBonDeCommande::btn_transformer_facture_Click() {
                 QStringLiteral("le bon de commande, vos éventuelles modifications seront perdues."));
 }
 
-bool FormBonDeCommande::checkBeforeSave() {
-  if (!categorie->currentText().isEmpty()) return true;
-  MsgBox(QStringLiteral("Merci de choisir une catégorie pour ce bon de commande."), MsgStyle::Exclamation,
-         QStringLiteral("Erreur bloquante"));
-  return false;
-}
-
 void FormBonDeCommande::completeDraft(DocumentStore::Draft& draft) const {
   draft.acompte = acompte->text();
   draft.categorie = categorie->currentText();
@@ -103,6 +86,6 @@ void FormBonDeCommande::completeDraft(DocumentStore::Draft& draft) const {
   const QTreeWidget* rows = deposits.List;
   for (int i = 0; i < rows->topLevelItemCount(); ++i) {
     const QTreeWidgetItem* row = rows->topLevelItem(i);
-    draft.deposits.push_back({DateText::fromDisplay(row->text(0)), row->text(1), row->text(2)});
+    draft.deposits.push_back({DateText::fromDisplay(row->text(0)), row->text(1), row->text(2), QString()});
   }
 }

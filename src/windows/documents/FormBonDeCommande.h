@@ -16,8 +16,7 @@ class FormBonDeCommande : public DocumentEditor {
   using DocumentEditor::mode_modification;
   using DocumentEditor::id_piece;
   using DocumentEditor::id_client_piece;
-  // The stored order's category id.
-  int id_categorie_piece = 0;
+  using DocumentEditor::id_categorie_piece;
   using DocumentEditor::RefreshTVA;
   using DocumentEditor::RefreshTotalClient;
   // The order's own rounding of a stored document's total.
@@ -26,8 +25,7 @@ class FormBonDeCommande : public DocumentEditor {
   using DocumentEditor::modification_layer;
   using DocumentEditor::Recalcul;
   using DocumentEditor::ClearFormDevis;
-  // Rebuilds the category list; a stored order gets its category selected again.
-  void RefreshCategorie();
+  using DocumentEditor::RefreshCategorie;
   using DocumentEditor::RefreshClient;
   // The next number of a kind, as a save or a transformation will allocate it (0 when there is
   // none); the save and the transformations allocate it themselves, under the numbering lock.
@@ -44,10 +42,7 @@ class FormBonDeCommande : public DocumentEditor {
   void Form_Load();
 
  protected:
-  bool refillLists(OnError policy) override;
-  bool checkBeforeSave() override;
   void completeDraft(DocumentStore::Draft& draft) const override;
-  void readStoredRow(const DocumentRecord& row) override;
 
  private:
   void btn_acompte_Click();

@@ -26,7 +26,10 @@ FormDevis::FormDevis()
            .cancelQuestion = QStringLiteral("Voulez-vous vraiment annuler ce devis ?"),
            .noClientMessage = QStringLiteral("Merci de séléctionner un client pour ce devis"),
            .emptyMessage = QStringLiteral("Impossible d'enregistrer un devis vide !"),
-           .negativeMessage = QStringLiteral("Votre total devis est négatif !")}) {
+           .negativeMessage = QStringLiteral("Votre total devis est négatif !"),
+           .saveQuestion = QString(),
+           .depositTyped = false,
+           .creditNote = false}) {
   btn_transformer_bondecommande =
       new QPushButton(QStringLiteral("&Créer un bon de commande à partir de ce devis"));
   place(btn_transformer_bondecommande, 3600, 8760, 4995, 330);

@@ -4,7 +4,7 @@ namespace {
 
 const PaymentWindowKind kDeposits{
     "Gestion des acomptes",
-    {"acompte", "id_acompte", "date_acompte", true},
+    kDepositTable,
     {1240, 2000, 1440, 1200},
     "Acompte(s) de la pièce commerciale en cours d'édition",
     "Acompte(s) de la nouvelle pièce commerciale",

@@ -4,7 +4,7 @@ namespace {
 
 const PaymentWindowKind kPayments{
     "Gestion des versements",
-    {"versement", "id_versement", "date_versement", false},
+    kPaymentTable,
     {1440, 3000, 1440, 0},
     "Versement(s) de la pièce commerciale en cours d'édition",
     "Versement(s) de la nouvelle pièce commerciale",

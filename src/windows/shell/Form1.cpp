@@ -484,6 +484,10 @@ void Form1::openStoredById(int id) {
   if (!document) return;
   // A kind whose editor the program does not provide opens nothing.
   if (const EditorKind* kind = EditorKinds::byType(document->type_facture)) {
+    // The invoice editor keeps the stored payment mode as the register hands it over.
+    if (auto* editor = Forms::byRole<DocumentEditor>(kind->typeFacture)) {
+      editor->mode_paiement_piece = document->mode_paiement;
+    }
     openStoredDocument(*kind, QString::number(document->id_facture));
   }
 }
@@ -631,6 +635,12 @@ void Form1::Toolbar1_ButtonClick(int index) {
       break;
     case 2:
       openNewDocument(*EditorKinds::byType(DocumentKind::kBonDeCommande));
+      break;
+    case 3:
+      openNewDocument(*EditorKinds::byType(DocumentKind::kFacture));
+      break;
+    case 4:
+      openNewDocument(*EditorKinds::byType(DocumentKind::kAvoir));
       break;
     case 8: {
       FormStats& stats = form<FormStats>();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -7,8 +8,10 @@
 #include <QTest>
 
 #include "EditorFixture.h"
+#include "windows/documents/FormAvoir.h"
 #include "windows/documents/FormBonDeCommande.h"
 #include "windows/documents/FormDevis.h"
+#include "windows/documents/FormFacture.h"
 
 namespace {
 
@@ -22,7 +25,10 @@ class EditorOpeningTest : public EditorTest {
       }
     }
   }
-  bool anEditorIsLoaded() { return Forms::isLoaded<FormDevis>() || Forms::isLoaded<FormBonDeCommande>(); }
+  bool anEditorIsLoaded() {
+    return Forms::isLoaded<FormDevis>() || Forms::isLoaded<FormBonDeCommande>() || Forms::isLoaded<FormFacture>() ||
+           Forms::isLoaded<FormAvoir>();
+  }
 };
 
 }  // namespace
@@ -37,13 +43,11 @@ TEST_F(EditorOpeningTest, AnEmptyRegisterOpensNothing) {
   EXPECT_FALSE(anEditorIsLoaded());
 }
 
-TEST_F(EditorOpeningTest, OnlyQuotesAndOrdersOpenForNow) {
-  document({.id = 1, .type = "Facture"});
-  document({.id = 2, .type = "Avoir"});
-  document({.id = 3, .type = "devis"});  // any other spelling is a credit note
+TEST_F(EditorOpeningTest, AKindWithoutAnEditorOpensNothing) {
+  document({.id = 3, .type = "devis"});  // no editor serves this spelling
   Form1& f = main();
   f.Refresh_ListItems();
-  for (int id : {1, 2, 3}) {
+  for (int id : {3}) {
     selectRow(id);
     f.List_DblClick();
     EXPECT_TRUE(f.isEnabled()) << id;
@@ -173,6 +177,43 @@ TEST_F(EditorOpeningTest, ATransformedQuoteCanStillBeChangedOnScreen) {
   enter(d, "R", "2", "5", "20");
   QTest::keyClick(d.qte, Qt::Key_Return);  // Enter still adds a line
   EXPECT_EQ(d.ListDevis->topLevelItemCount(), 2);
+}
+
+TEST_F(EditorOpeningTest, AnInvoiceRowOpensTheInvoiceEditor) {
+  document({.id = 1, .type = "Facture", .numero = 3});
+  db->exec(QStringLiteral("UPDATE facture SET mode_paiement = 'Chèque' WHERE id_facture = 1"));
+  Form1& f = main();
+  f.Refresh_ListItems();
+  selectRow(1);
+  QTest::keyClick(f.List, Qt::Key_Return);
+  FormFacture& invoice = form<FormFacture>();
+  EXPECT_TRUE(invoice.isVisible());
+  EXPECT_FALSE(f.isEnabled());
+  EXPECT_EQ(invoice.id_piece, QStringLiteral("1"));
+  EXPECT_EQ(invoice.mode_modification, 1);
+  EXPECT_EQ(invoice.mode_paiement_piece, QStringLiteral("Chèque"));
+  EXPECT_EQ(invoice.ListDevis->topLevelItemCount(), 1);
+  leave(invoice);
+
+  f.List_DblClick();
+  EXPECT_TRUE(invoice.isVisible());
+  EXPECT_EQ(invoice.lbl_titre->text(), QStringLiteral("MODIFIER UNE FACTURE"));
+  leave(invoice);
+}
+
+TEST_F(EditorOpeningTest, ACreditNoteRowOpensTheCreditNoteEditor) {
+  document({.id = 2, .type = "Avoir", .transforme = "VIDE"});
+  Form1& f = main();
+  f.Refresh_ListItems();
+  selectRow(2);
+  f.List_DblClick();
+  FormAvoir& note = form<FormAvoir>();
+  EXPECT_TRUE(note.isVisible());
+  EXPECT_FALSE(f.isEnabled());
+  EXPECT_EQ(note.id_piece, QStringLiteral("2"));
+  EXPECT_EQ(note.lbl_titre->text(), QStringLiteral("MODIFIER UN AVOIR"));
+  EXPECT_EQ(note.FactureLiee->currentText(), QStringLiteral("Aucune Facture liée"));
+  leave(note);
 }
 
 TEST_F(EditorOpeningTest, ANewQuoteOpenedWhileTheDatabaseIsUnreachableSaysSoOnce) {

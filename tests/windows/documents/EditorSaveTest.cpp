@@ -242,7 +242,7 @@ TEST_F(EditorSaveTest, TransformingAQuoteOpensTheNewOrder) {
   EXPECT_EQ(column("transforme", 7), QStringLiteral("Bon de commande"));
   EXPECT_FALSE(main().isEnabled());
 
-  // The order made into an invoice: the invoice is stored; its editor comes with the invoices.
+  // The order made into an invoice: the invoice is stored and opens in the invoice editor.
   boxes.answer(MsgResult::Yes);
   b.btn_transformer_facture->click();
   EXPECT_EQ(boxes.shown.back().text.section(u'\n', 0, 0),
