@@ -8,20 +8,16 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "PrintTestData.h"
 #include "core/printing/PrintLayout.h"
 #include "platform/PrintRenderer.h"
 
 namespace {
 
+// The printing tests' invoice with 500 lines and payments.
 PrintedDocument invoice() {
-  PrintedDocument d;
-  d.kind = QStringLiteral("Facture");
-  d.numeroAffiche = QStringLiteral("F000500");
-  d.date = QStringLiteral("05/12/2026");
-  d.clientName = QStringLiteral("Durand SA");
-  d.address = QStringLiteral("3 place Bellecour");
-  d.postcode = QStringLiteral("69002");
-  d.town = QStringLiteral("Lyon");
+  PrintedDocument d = PrintTestData::document(QStringLiteral("Facture"), QStringLiteral("F000500"));
+  d.contenu.clear();
   for (int i = 1; i <= 500; ++i) {
     d.contenu += QStringLiteral("REF%1;Article %1 du catalogue;%2;%3,500;20;%4|")
                      .arg(i)
@@ -29,30 +25,16 @@ PrintedDocument invoice() {
                      .arg(10 + i % 90)
                      .arg(i % 3 == 0 ? 10 : 0);
   }
-  d.port = QStringLiteral("12,50");
   d.acompte = QStringLiteral("100,00");
-  d.comments = QStringLiteral("Livraison le matin - Accès par la cour");
   d.payments = 250;
   return d;
 }
 
+// The printing tests' settings with the program's own logo, so that the PDF draws a real picture.
 PrintSettings settings() {
-  PrintSettings s;
+  PrintSettings s = PrintTestData::settings();
   s.logo = QFileInfo(QStringLiteral(BREVIX_SCHEMA_FILE)).absolutePath() +
            QStringLiteral("/../resources/Images/Logo.bmp");
-  s.ligneEntete = {QStringLiteral("Votre Entreprise SARL"), QStringLiteral("1 rue de la République"),
-                   QStringLiteral("75001 PARIS"), QStringLiteral("Tél. : 01 23 45 67 89"),
-                   QStringLiteral("SIRET : 000 000 000 00000")};
-  s.libelle_client = QStringLiteral("Client");
-  s.encart_facture = QStringLiteral("FACTURE");
-  s.devise = QStringLiteral("EUR");
-  s.devise_details = QStringLiteral("Euros");
-  s.autre_devise = QStringLiteral("FRF");
-  s.taux_conversion = 6.55957;
-  s.texte_baspage = QStringLiteral("Merci de votre confiance.");
-  s.politesse = QStringLiteral(
-      "Nous vous prions d'agréer, Madame, Monsieur, l'expression de nos salutations distinguées.");
-  s.libelle_port = QStringLiteral("Frais de port");
   return s;
 }
 

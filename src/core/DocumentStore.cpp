@@ -159,10 +159,14 @@ QString categoryName(const Database& db, int idCategorie) {
   return name;
 }
 
-double paymentsTotal(const Database& db, int idFacture) {
+double paymentsTotal(const Database& db, int idFacture, QString* error) {
   double total = 0;
   Query q = db.run(QStringLiteral("SELECT montant FROM versement WHERE id_facture = ? ORDER BY id_versement"),
                    {idFacture});
+  if (!q.ok()) {
+    if (error) *error = q.error();
+    return 0;
+  }
   while (q.next()) addPayment(total, q.text("montant"));
   return total;
 }

@@ -31,9 +31,10 @@ struct Listed {
 std::vector<Listed> listForRegister(const Database& db, int limit, QString* error);
 
 // The name of the category of this id (empty when none); the sum of a document's payments,
-// a payment whose amount is not a number left out. Each reads on its own.
+// a payment whose amount is not a number left out (0, with the driver's words in *error when
+// given, on a refused read). Each reads on its own.
 QString categoryName(const Database& db, int idCategorie);
-double paymentsTotal(const Database& db, int idFacture);
+double paymentsTotal(const Database& db, int idFacture, QString* error = nullptr);
 
 // The invoices of a client, newest first; nothing read when the statement is refused.
 std::vector<DocumentRecord> invoicesOf(const Database& db, int idClient);

@@ -18,6 +18,15 @@ const std::array<Month, 12>& all() {
   return months;
 }
 
+const QStringList& names() {
+  static const QStringList list = [] {
+    QStringList l;
+    for (const Month& m : all()) l << QString::fromUtf8(m.name);
+    return l;
+  }();
+  return list;
+}
+
 QString nameOf(const QString& code) {
   for (const Month& m : all()) {
     if (code == QLatin1String(m.code)) return QString::fromUtf8(m.name);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 
 // The months as the cash book names them, in calendar order with their two-digit codes. Names
@@ -13,6 +14,8 @@ struct Month {
 };
 
 const std::array<Month, 12>& all();
+// "Janvier" to "Décembre", in calendar order.
+const QStringList& names();
 
 // "Mars" for "03"; the empty text for anything that is not one of the twelve codes ("3").
 QString nameOf(const QString& code);

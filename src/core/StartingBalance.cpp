@@ -7,9 +7,7 @@
 namespace StartingBalance {
 
 QStringList monthEntries() {
-  QStringList entries{QString()};
-  for (const Months::Month& m : Months::all()) entries << QString::fromUtf8(m.name);
-  return entries;
+  return QStringList{QString()} + Months::names();
 }
 
 QStringList yearEntries(const QDate& today, const QString& storedYear) {

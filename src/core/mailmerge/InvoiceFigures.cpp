@@ -1,6 +1,7 @@
 #include "core/mailmerge/InvoiceFigures.h"
 
 #include "core/Database.h"
+#include "core/DocumentStore.h"
 #include "core/DocumentText.h"
 #include "core/NumberText.h"
 #include "core/PurchaseTotal.h"
@@ -17,23 +18,10 @@ InvoiceFigures InvoiceFigures::ofLines(const QString& contenu, double port) {
   return f;
 }
 
-double InvoiceFigures::paymentsTotal(const Database& db, int idFacture, QString* error) {
-  Query q = db.run(QStringLiteral("SELECT montant FROM versement WHERE id_facture = ?"), {idFacture});
-  if (!q.ok()) {
-    if (error) *error = q.error();
-    return 0;
-  }
-  double sum = 0;
-  while (q.next()) {
-    if (const auto montant = NumberText::parse(q.text("montant"))) sum += *montant;
-  }
-  return sum;
-}
-
 InvoiceFigures InvoiceFigures::of(const Database& db, int idFacture, const QString& contenu, double port,
                                   double acompte, QString* error) {
   InvoiceFigures f = ofLines(contenu, port);
-  f.total_versements = paymentsTotal(db, idFacture, error);
+  f.total_versements = DocumentStore::paymentsTotal(db, idFacture, error);
   f.reste_a_payer = f.total_ttc - f.total_versements - acompte;
   return f;
 }

@@ -19,10 +19,6 @@ struct InvoiceFigures {
   // line field that cannot be read as a number counts as 0 for its line.
   static InvoiceFigures ofLines(const QString& contenu, double port);
 
-  // The sum of the invoice's payments; an amount that is not a number is left out. On a refused
-  // read, 0 and the driver's words in *error.
-  static double paymentsTotal(const Database& db, int idFacture, QString* error = nullptr);
-
   // Every figure of a stored invoice: its lines, its payments and what remains due after them
   // and the deposit.
   static InvoiceFigures of(const Database& db, int idFacture, const QString& contenu, double port,

@@ -10,6 +10,7 @@
 #include "core/Database.h"
 #include "core/NumberText.h"
 #include "core/Windows1252.h"
+#include "core/Months.h"
 #include "core/stats/StatsDates.h"
 
 namespace DashboardPage {
@@ -123,7 +124,7 @@ QString readMonth(const Database& db, const StatsDates::Month& month, const std:
 
 Result build(const Database& db, CashResult::StartingBalance& start, const QString& mois,
              const QString& annee) {
-  const QString monthName = StatsDates::monthName(mois);
+  const QString monthName = Months::nameOf(mois);
 
   Query q = db.run(QStringLiteral("SELECT * FROM categorie ORDER BY categorie ASC"));
   if (!q.ok()) return {{}, q.error()};

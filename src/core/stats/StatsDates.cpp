@@ -11,25 +11,4 @@ std::optional<Month> month(const QString& mois, const QString& annee) {
   return Month{y, m};
 }
 
-const QStringList& monthNames() {
-  static const QStringList names = {
-      QStringLiteral("Janvier"), QStringLiteral("Février"),  QStringLiteral("Mars"),
-      QStringLiteral("Avril"),   QStringLiteral("Mai"),      QStringLiteral("Juin"),
-      QStringLiteral("Juillet"), QStringLiteral("Août"),     QStringLiteral("Septembre"),
-      QStringLiteral("Octobre"), QStringLiteral("Novembre"), QStringLiteral("Décembre")};
-  return names;
-}
-
-QString monthName(const QString& code) {
-  for (int m = 1; m <= 12; ++m) {
-    if (code == QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'))) return monthNames()[m - 1];
-  }
-  return {};
-}
-
-QString monthCode(const QString& name) {
-  const qsizetype i = monthNames().indexOf(name);
-  return i < 0 ? QString() : QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'));
-}
-
 }  // namespace StatsDates

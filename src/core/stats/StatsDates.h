@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QString>
-#include <QStringList>
 #include <optional>
 
 // Months as the statistics name and count them.
@@ -29,12 +28,5 @@ std::optional<Month> month(const QString& mois, const QString& annee);
 inline int monthIndex(const QDate& day) {
   return day.year() * 12 + (day.month() - 1);
 }
-
-// "Janvier" to "Décembre", in calendar order.
-const QStringList& monthNames();
-// The name of a two-digit code "01" to "12", compared exactly; empty for any other text.
-QString monthName(const QString& code);
-// The two-digit code of a month name, compared exactly; empty for any other text.
-QString monthCode(const QString& name);
 
 }  // namespace StatsDates

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 
 #include "windows/clients/ClientPictures.h"
+#include "core/DocumentStore.h"
 #include "core/mailmerge/DocumentGenerator.h"
 #include "core/mailmerge/InvoiceFigures.h"
 #include "platform/BrowseDialog.h"
@@ -237,7 +238,7 @@ void FormPublipostage::calcul_total(const QString& contenu, double port, double 
 }
 
 void FormPublipostage::calcul_versement(const QString& id_facture) {
-  total_versements = InvoiceFigures::paymentsTotal(form<Form1>().cnx, id_facture.toInt());
+  total_versements = DocumentStore::paymentsTotal(form<Form1>().cnx, id_facture.toInt());
 }
 
 // ---- The run

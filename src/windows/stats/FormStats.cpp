@@ -13,12 +13,12 @@
 #include <QTextBrowser>
 
 #include "core/DateText.h"
+#include "core/Months.h"
 #include "platform/ErrorPolicy.h"
 #include "core/Windows1252.h"
 #include "core/stats/CashResult.h"
 #include "core/stats/DashboardPage.h"
 #include "core/stats/StatsChoices.h"
-#include "core/stats/StatsDates.h"
 #include "platform/Desktop.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
@@ -161,8 +161,8 @@ void FormStats::Reset() {
   cb_ca_annee->addItems(years.years);
   cb_annee->setEditText(annee);
   cb_ca_annee->setEditText(annee);
-  cb_mois->addItems(StatsDates::monthNames());
-  cb_mois->setCurrentText(StatsDates::monthName(mois));
+  cb_mois->addItems(Months::names());
+  cb_mois->setCurrentText(Months::nameOf(mois));
 
   TableauDeBord(mois, annee);
   showChart(annee, QString());
@@ -232,7 +232,7 @@ void FormStats::TabStrip1_Click() {
 }
 
 void FormStats::btn_afficher_Click() {
-  TableauDeBord(StatsDates::monthCode(cb_mois->currentText()), cb_annee->currentText());
+  TableauDeBord(Months::codeOf(cb_mois->currentText()), cb_annee->currentText());
 }
 
 void FormStats::btn_ca_afficher_Click() {

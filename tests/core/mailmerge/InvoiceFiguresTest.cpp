@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MergeFixture.h"
+#include "core/DocumentStore.h"
 #include "core/mailmerge/InvoiceFigures.h"
 
 using namespace MergeFixture;
@@ -58,8 +59,8 @@ TEST(InvoiceFigures, PaymentsAreSummedAndWhatRemainsTakesTheDeposit) {
   addPayment(db, other, QStringLiteral("1000,00"));
 
   const Database& cnx = Database::shared();
-  EXPECT_DOUBLE_EQ(InvoiceFigures::paymentsTotal(cnx, paid), 70.5);
-  EXPECT_DOUBLE_EQ(InvoiceFigures::paymentsTotal(cnx, 9999), 0);
+  EXPECT_DOUBLE_EQ(DocumentStore::paymentsTotal(cnx, paid), 70.5);
+  EXPECT_DOUBLE_EQ(DocumentStore::paymentsTotal(cnx, 9999), 0);
   const InvoiceFigures f = InvoiceFigures::of(cnx, paid, QStringLiteral("R;V;1;100;20;0|"), 10, 30);
   EXPECT_DOUBLE_EQ(f.total_ttc, 130);
   EXPECT_DOUBLE_EQ(f.total_versements, 70.5);

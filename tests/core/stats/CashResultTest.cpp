@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "StatsRows.h"
-#include "TestDatabase.h"
+#include "StatsFixture.h"
 #include "core/stats/CashResult.h"
 
 namespace {
@@ -12,15 +11,8 @@ inline void PrintTo(const QString& text, std::ostream* os) {
   *os << '"' << text.toStdString() << '"';
 }
 
-class CashResultTest : public testing::Test {
+class CashResultTest : public StatsFixture {
  protected:
-  void SetUp() override {
-    db = &TestDatabase::fresh();
-    db->openShared();
-    rows = std::make_unique<StatsRows>(*db);
-  }
-  void TearDown() override { Database::shared().close(); }
-
   QString result(const char* mois, const char* annee) {
     const Figure f =
         CashResult::monthResult(Database::shared(), QString::fromUtf8(mois), QString::fromUtf8(annee));
@@ -33,9 +25,6 @@ class CashResultTest : public testing::Test {
     EXPECT_TRUE(f.ok()) << f.reason.toStdString();
     return f.text;
   }
-
-  TestDatabase* db = nullptr;
-  std::unique_ptr<StatsRows> rows;
 };
 
 }  // namespace

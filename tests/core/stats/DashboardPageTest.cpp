@@ -5,8 +5,7 @@
 #include <QTemporaryDir>
 #include <map>
 
-#include "StatsRows.h"
-#include "TestDatabase.h"
+#include "StatsFixture.h"
 #include "core/Windows1252.h"
 #include "core/stats/DashboardPage.h"
 
@@ -46,15 +45,8 @@ QStringList dayRow(int day, const Day& d) {
   return lines;
 }
 
-class DashboardPageTest : public testing::Test {
+class DashboardPageTest : public StatsFixture {
  protected:
-  void SetUp() override {
-    db = &TestDatabase::fresh();
-    db->openShared();
-    rows = std::make_unique<StatsRows>(*db);
-  }
-  void TearDown() override { Database::shared().close(); }
-
   QByteArray page(CashResult::StartingBalance& start, const char* mois, const char* annee) {
     const DashboardPage::Result r =
         DashboardPage::build(Database::shared(), start, QString::fromUtf8(mois), QString::fromUtf8(annee));
@@ -65,9 +57,6 @@ class DashboardPageTest : public testing::Test {
     return int(page.count("<td class=td_tableau align=center bgcolor=#FFCC25><b>")) -
            2;  // less "J." and "T="
   }
-
-  TestDatabase* db = nullptr;
-  std::unique_ptr<StatsRows> rows;
 };
 
 }  // namespace
