@@ -255,7 +255,7 @@ TEST_F(FormRechercheTest, EachCriterionFindsItsDocumentsShownAsTheRegisterShowsT
       {"client", "", "Durand Paul", "", {}, {}, {"8#", "6#", "1#"}},
       {"category", "", "", "Travaux", {}, {}, {"3#", "2#"}},
       {"kind and category", "Facture", "", "Ventes", {}, {}, {"5#"}},
-      {"dates", "", "", "", QDate(2026, 11, 1), QDate(2026, 12, 2), {"2#", "1#", "7#"}},
+      {"dates", "", "", "", QDate(2026, 11, 1), QDate(2026, 12, 2), {"7#", "2#", "1#"}},
       {"one day", "", "", "", QDate(2026, 12, 4), QDate(2026, 12, 4), {"4#"}},
       {"start after end", "", "", "", QDate(2026, 12, 10), QDate(2026, 12, 1), {}},
       // "%" and "_" in a name match themselves only.
