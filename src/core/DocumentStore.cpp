@@ -108,15 +108,27 @@ std::optional<DocumentRecord> read(const Database& db, int idFacture, QString* e
   return DocumentRecord::from(q);
 }
 
-std::vector<Listed> listForRegister(const Database& db, int limit, QString* error) {
+namespace {
+
+// The documents that meet `conditions` (SQL with "?" for `values`; empty: every document),
+// newest first, at most `limit` of them (negative: all), each with its category's name and the
+// sum of its payments, read in three statements for the whole list. A refused read lists what
+// was read, with the driver's words in *error.
+std::vector<Listed> listDocuments(const Database& db, const QString& conditions, Values values, int limit,
+                                  QString* error) {
   std::vector<Listed> page;
   // The texts of a row travel packed in one value, each as its length in characters, ":" and
   // itself: the driver's cost is per value read, and a page reads thousands of them.
-  Query rs = db.run(QStringLiteral("SELECT id_facture, numero_facture, date_creation, id_categorie, CONCAT(%1) AS texts "
-                                   "FROM facture ORDER BY id_facture DESC LIMIT ?")
-                        .arg(packed({"type_facture", "client", "contenu", "port", "acompte", "transforme",
-                                     "est_imprime"})),
-                    {limit});
+  QString sql = QStringLiteral("SELECT id_facture, numero_facture, date_creation, id_categorie, CONCAT(%1) AS texts "
+                               "FROM facture")
+                    .arg(packed({"type_facture", "client", "contenu", "port", "acompte", "transforme", "est_imprime"}));
+  if (!conditions.isEmpty()) sql += QStringLiteral(" WHERE ") + conditions;
+  sql += QStringLiteral(" ORDER BY id_facture DESC");
+  if (limit >= 0) {
+    sql += QStringLiteral(" LIMIT ?");
+    values.push_back(limit);
+  }
+  Query rs = db.run(sql, values);
   while (rs.next()) {
     DocumentRecord d;
     d.id_facture = rs.integer("id_facture");
@@ -150,6 +162,44 @@ std::vector<Listed> listForRegister(const Database& db, int limit, QString* erro
     if (paid != payments.end()) l.figures.versements = paid->second;
   }
   return page;
+}
+
+}  // namespace
+
+std::vector<Listed> listForRegister(const Database& db, int limit, QString* error) {
+  return listDocuments(db, QString(), {}, limit, error);
+}
+
+std::vector<Listed> search(const Database& db, const DocumentSearch::Criteria& c, QString* error) {
+  QStringList conditions;
+  Values values;
+  if (c.numero) {
+    conditions << QStringLiteral("numero_facture = ?");
+    values.push_back(*c.numero);
+  }
+  if (!c.typeFacture.isEmpty()) {
+    conditions << QStringLiteral("type_facture = ?");
+    values.push_back(c.typeFacture);
+  }
+  if (!c.client.isEmpty()) {
+    // The backslash is the pattern's escape character, named by its code whatever the server
+    // does with backslashes in literals.
+    conditions << QStringLiteral("client LIKE ? ESCAPE CHAR(92)");
+    values.push_back(DocumentSearch::containsPattern(c.client));
+  }
+  conditions << QStringLiteral("date_creation >= ?") << QStringLiteral("date_creation <= ?");
+  values.push_back(c.from);
+  values.push_back(c.to);
+  if (!c.categorie.isEmpty()) {
+    const std::optional<int> id = categoryId(db, c.categorie, error);
+    if (!id) return {};
+    // A name that no category carries any longer is no criterion.
+    if (*id != 0) {
+      conditions << QStringLiteral("id_categorie = ?");
+      values.push_back(*id);
+    }
+  }
+  return listDocuments(db, conditions.join(QStringLiteral(" AND ")), values, -1, error);
 }
 
 QString categoryName(const Database& db, int idCategorie) {

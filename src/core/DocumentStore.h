@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/DocumentRecord.h"
+#include "core/DocumentSearch.h"
 
 class Database;
 
@@ -29,6 +30,11 @@ struct Listed {
 // payments, read in three statements for the whole page. A refused read lists what was read,
 // with the driver's words in *error.
 std::vector<Listed> listForRegister(const Database& db, int limit, QString* error);
+
+// Every document that meets the criteria, newest first, with its figures read as for the
+// register's page. A category named in the criteria is looked up first. A refused read lists
+// what was read, with the driver's words in *error.
+std::vector<Listed> search(const Database& db, const DocumentSearch::Criteria& criteria, QString* error);
 
 // The name of the category of this id (empty when none); the sum of a document's payments,
 // a payment whose amount is not a number left out (0, with the driver's words in *error when

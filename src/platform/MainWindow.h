@@ -2,9 +2,14 @@
 
 #include <QMainWindow>
 
+#include <vector>
+
 #include "core/Configuration.h"
 
 class Database;
+namespace DocumentStore {
+struct Listed;
+}
 
 // The program's main window as every other window reaches it, through the window registry and
 // without including it: the one connection, the configuration cache it keeps, the reference
@@ -24,6 +29,12 @@ class MainWindow : public QMainWindow, public Configuration {
   int selectref_affiche = 0;
 
   virtual void Refresh_ListItems() = 0;
+  // The register shows these documents, in their order, in place of its rows, each row built as
+  // the register builds it; the status bar then tells how many were found.
+  virtual void showSearchResults(const std::vector<DocumentStore::Listed>& found) = 0;
+  // The status bar's text.
+  virtual QString statusText() const = 0;
+  virtual void setStatusText(const QString& text) = 0;
   // Opens a stored document in its editor by its id.
   virtual void openDocument(int idFacture) = 0;
   // Shows the window as the program opens it: over the screen's whole available area, maximized,

@@ -47,6 +47,7 @@
 #include "windows/settings/FormSoldeCaisse.h"
 #include "windows/printing/PrintRun.h"
 #include "windows/stats/FormStats.h"
+#include "windows/search/FormRecherche.h"
 #include "windows/settings/FormCalculatrice.h"
 #include "windows/settings/FormConfigDevise.h"
 #include "windows/settings/FormConfigEntete.h"
@@ -371,6 +372,27 @@ void Form1::Refresh_ListItems() {
   StatusBar1->setText(QString::number(count) + QStringLiteral(" élément(s)"));
 }
 
+void Form1::showSearchResults(const std::vector<DocumentStore::Listed>& found) {
+  // The rows stay in the order given: the list never keeps sorting itself (a header click
+  // sorts once), so there is no sorting to switch off.
+  List->setUpdatesEnabled(false);
+  List->clear();
+  QList<QTreeWidgetItem*> items;
+  for (const DocumentStore::Listed& listed : found) {
+    const RegisterRow row = RegisterRow::build(listed.document, listed.figures, devise);
+    keepFigures(listed.document, row);
+    items << Register::item(row, List->font());
+  }
+  List->addTopLevelItems(items);
+  List->setUpdatesEnabled(true);
+  StatusBar1->setText(QStringLiteral("Résultat de la recherche: ") + QString::number(found.size()) +
+                      QStringLiteral(" élément(s)"));
+}
+
+QString Form1::statusText() const { return StatusBar1->text(); }
+
+void Form1::setStatusText(const QString& text) { StatusBar1->setText(text); }
+
 void Form1::keepFigures(const DocumentRecord& document, const RegisterRow& row) {
   est_imprime_courant = document.est_imprime;
   nom_client = row.nomClient;
@@ -642,6 +664,15 @@ void Form1::Toolbar1_ButtonClick(int index) {
     case 4:
       openNewDocument(*EditorKinds::byType(DocumentKind::kAvoir));
       break;
+    case 6: {
+      FormRecherche& search = form<FormRecherche>();
+      search.show();
+      search.raise();
+      search.activateWindow();
+      setEnabled(false);
+      search.refresh_contenu();
+      break;
+    }
     case 8: {
       FormStats& stats = form<FormStats>();
       stats.Reset();

@@ -45,6 +45,9 @@ class Form1 : public MainWindow {
   // ---- Public methods
   int DoConnection_Mysql();
   void Refresh_ListItems() override;
+  void showSearchResults(const std::vector<DocumentStore::Listed>& found) override;
+  QString statusText() const override;
+  void setStatusText(const QString& text) override;
   QString extract_categorie(int id_categorie);
   void extract_nom(const QString& client);
   void calcul_versement(const QString& id_facture);
