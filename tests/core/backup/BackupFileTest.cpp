@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+
+#include "BackupFixture.h"
+#include "TestDatabase.h"
+#include "TestDoubles.h"
+#include "core/backup/BackupFile.h"
+
+namespace {
+
+class BackupFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    db = &TestDatabase::fresh();
+    db->openShared();
+  }
+  void TearDown() override { Database::shared().close(); }
+
+  QString path(const char* name) const { return folder.path() + u'/' + QString::fromUtf8(name); }
+  bool backup(const QString& file, QString* error, const BackupFile::RowSeen& seen = {}) {
+    return BackupFile::write(Database::shared(), file, seen, error);
+  }
+  static int mode(const QString& file) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+  }
+  QStringList folderEntries() const {
+    return QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  }
+
+  TestDatabase* db = nullptr;
+  QTemporaryDir folder;
+};
+
+}  // namespace
+
+TEST_F(BackupFileTest, WritesEveryTableByteForByteForItsOwnerAlone) {
+  BackupFixture::fill(*db);
+  QStringList seen;
+  QString error;
+  ASSERT_TRUE(backup(path("base.bkx"), &error, [&](const Query& row) { seen << row.text("ligne1_entete"); }))
+      << error.toStdString();
+  EXPECT_EQ(BackupFixture::contents(path("base.bkx")), BackupFixture::file());
+  EXPECT_EQ(mode(path("base.bkx")), 0600);
+  EXPECT_EQ(seen, QStringList{QStringLiteral("L'Atelier de Seán")});
+  EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("base.bkx")});
+}
+
+TEST_F(BackupFileTest, AnEmptyDatabaseGivesItsTenHeaderLines) {
+  BackupFixture::emptyEveryTable(*db);
+  QString error;
+  ASSERT_TRUE(backup(path("vide.bkx"), &error)) << error.toStdString();
+  EXPECT_EQ(BackupFixture::contents(path("vide.bkx")),
+            BackupFixture::lines({"TABLE#ACOMPTE", "TABLE#CATEGORIE", "TABLE#CLIENT", "TABLE#CONFIGURATION",
+                                  "TABLE#FACTURE", "TABLE#MODE_PAIEMENT", "TABLE#PAYS", "TABLE#REFERENCE",
+                                  "TABLE#VERSEMENT", "TABLE#SORTIES_ESPECE"}));
+}
+
+TEST_F(BackupFileTest, ASecondBackupReplacesTheFileWholeAndKeepsItPrivate) {
+  BackupFixture::writeFile(path("base.bkx"), QByteArray(100000, 'x'));
+  QFile::setPermissions(path("base.bkx"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+  BackupFixture::fill(*db);
+  QString error;
+  ASSERT_TRUE(backup(path("base.bkx"), &error)) << error.toStdString();
+  EXPECT_EQ(BackupFixture::contents(path("base.bkx")), BackupFixture::file());
+  EXPECT_EQ(mode(path("base.bkx")), 0600);
+  EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("base.bkx")});
+}
+
+TEST_F(BackupFileTest, RefusesAValueTheFileCannotCarryAndLeavesNoFile) {
+  struct Case {
+    const char* change;
+    QStringList named;  // what the message names: table, row, column and the reason
+  } cases[] = {
+      {"UPDATE client SET nom = 'O''Brien\nJr' WHERE id_client = 4",
+       {"« client »", "id_client = 4", "« nom »", "retour à la ligne"}},
+      {"UPDATE client SET adresse = 'Bât. A\r\n1 rue' WHERE id_client = 9",
+       {"« client »", "id_client = 9", "« adresse »", "retour à la ligne"}},
+      {"UPDATE facture SET commentaires = 'a#;#b' WHERE id_facture = 13",
+       {"« facture »", "id_facture = 13", "« commentaires »", "« #;# »"}},
+      {"UPDATE client SET nom = 'Fin#;' WHERE id_client = 4", {"« client »", "id_client = 4", "« nom »", "« #; »"}},
+      {"UPDATE configuration SET libelle_port = 'Port#;'",
+       {"« configuration »", "id_configuration = 1", "« libelle_port »", "« #; »"}},
+      {"INSERT INTO pays VALUES ('TABLE#CLIENT')", {"« pays »", "« TABLE#CLIENT »", "« pays »", "début d'une table"}},
+      {"INSERT INTO mode_paiement VALUES ('TABLE#PAYS')",
+       {"« mode_paiement »", "« TABLE#PAYS »", "début d'une table"}},
+      {"UPDATE reference SET designation = 'Résistance 10 Ω' WHERE id_ref = 'VIS-1'",
+       {"« reference »", "id_ref = « VIS-1 », rubrique = « Outils »", "« designation »", "« Ω »", "Windows-1252"}},
+      {"INSERT INTO mode_paiement VALUES ('Chèque ✓')", {"« mode_paiement »", "« Chèque ✓ »", "« ✓ »"}},
+      {"UPDATE sorties_espece SET justificatif_sortie = 'Reçu 😀' WHERE id_sortie = 1",
+       {"« sorties_espece »", "id_sortie = 1", "« justificatif_sortie »", "« 😀 »"}},
+  };
+  BackupFixture::writeFile(path("ancienne.bkx"), "ancienne sauvegarde\r\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    db = &TestDatabase::fresh();
+    BackupFixture::fill(*db);
+    db->exec(QString::fromUtf8(c.change));
+    for (const char* name : {"nouvelle.bkx", "ancienne.bkx"}) {
+      QString error;
+      EXPECT_FALSE(backup(path(name), &error));
+      for (const QString& part : c.named) EXPECT_TRUE(error.contains(part)) << error.toStdString() << " / " << part.toStdString();
+      EXPECT_TRUE(error.contains(QStringLiteral("La sauvegarde n'a pas été faite"))) << error.toStdString();
+    }
+    EXPECT_EQ(BackupFixture::contents(path("ancienne.bkx")), QByteArray("ancienne sauvegarde\r\n"));
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("ancienne.bkx")});
+  }
+}
+
+TEST_F(BackupFileTest, AValueEndingLikeASeparatorIsWrittenWhereNoSeparatorFollows) {
+  BackupFixture::fill(*db);
+  db->exec(QStringLiteral("UPDATE versement SET montant = '10,00#;'"));
+  QString error;
+  ASSERT_TRUE(backup(path("base.bkx"), &error)) << error.toStdString();
+  EXPECT_TRUE(BackupFixture::contents(path("base.bkx")).contains("\r\n2#;#12#;#20/12/2026#;#Virement#;#10,00#;\r\n"));
+}
+
+TEST_F(BackupFileTest, AFileThatCannotBeWrittenOrATableThatCannotBeReadStopsTheBackup) {
+  BackupFixture::fill(*db);
+  QString error;
+  EXPECT_FALSE(backup(path("absent/base.bkx"), &error));
+  EXPECT_EQ(error, QStringLiteral("Le fichier « %1 » ne peut pas être créé.\n\nLa sauvegarde n'a pas été faite.")
+                       .arg(path("absent/base.bkx")));
+
+  ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("dossier.bkx")));
+  EXPECT_FALSE(backup(path("dossier.bkx"), &error));
+  EXPECT_EQ(error, QStringLiteral("Le fichier « %1 » ne peut pas être écrit.\n\nLa sauvegarde n'a pas été faite.")
+                       .arg(path("dossier.bkx")));
+  EXPECT_TRUE(QFileInfo(path("dossier.bkx")).isDir());
+
+  {
+    db->exec(QStringLiteral("RENAME TABLE versement TO versement_cache"));
+    EXPECT_FALSE(backup(path("base.bkx"), &error));
+    db->exec(QStringLiteral("RENAME TABLE versement_cache TO versement"));
+  }
+  EXPECT_TRUE(error.startsWith(QStringLiteral("La table « versement » ne peut pas être lue :\n\n"))) << error.toStdString();
+  EXPECT_TRUE(error.contains(QStringLiteral("versement"))) << error.toStdString();
+  EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("dossier.bkx")});
+}
