@@ -39,6 +39,7 @@
 #include "settings/FormVersion.h"
 #include "shell/MainLayout.h"
 #include "shell/Register.h"
+#include "windows/settings/BackupCommands.h"
 
 namespace {
 
@@ -194,8 +195,10 @@ void Form1::createMenus() {
 
   QMenu* fichier = menuBar()->addMenu(QStringLiteral("&Fichier"));
   fichier->setObjectName(QStringLiteral("menuFichier"));
-  entry(fichier, menuSauvegarde, "menuSauvegarde", "&Sauvegarde de la base", nothingYet);
-  entry(fichier, menuRestauration, "menuRestauration", "&Restauration de la base", nothingYet);
+  entry(fichier, menuSauvegarde, "menuSauvegarde", "&Sauvegarde de la base",
+        [this] { BackupCommands::menuSauvegarde_Click(*this); });
+  entry(fichier, menuRestauration, "menuRestauration", "&Restauration de la base",
+        [this] { BackupCommands::menuRestauration_Click(*this); });
   entry(fichier, menuImprimer, "menuImprimer", "&Imprimer", [this] { btn_imprimer_Click(); });
   entry(fichier, menuQuitter, "menuQuitter", "&Quitter", [this] { Form_Unload(0); });
 

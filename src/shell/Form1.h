@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 #include "common/Database.h"
+#include "platform/CommonDialog.h"
 
 class QAction;
 class QFrame;
@@ -115,6 +116,8 @@ class Form1 : public QMainWindow {
   QLabel* lbl_shapegrey = nullptr;
   QLabel* lbl_shapeblue = nullptr;
   QLabel* StatusBar1 = nullptr;
+  // The backup's and the restore's file dialog, proposing the file chosen last by either.
+  CommonDialog dlgopen{QStringLiteral("Fichiers BKX (*.bkx);;Tous (*.*)")};
 
   QAction* menuSauvegarde = nullptr;
   QAction* menuRestauration = nullptr;

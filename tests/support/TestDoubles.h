@@ -59,6 +59,22 @@ class FakeDesktop : public Desktop {
   QString saveFileName(const QString&, const QString&) override { return nextFile; }
   void quit() override { ++quits; }
 
+  // File dialogs that propose a file: each one shown is recorded, and answered with nextFile.
+  struct FileDialog {
+    QString kind;  // "open" or "save"
+    QString filter;
+    QString proposed;
+  };
+  QString openFileNameProposing(const QString&, const QString& filter, const QString& proposed) override {
+    fileDialogs.push_back({QStringLiteral("open"), filter, proposed});
+    return nextFile;
+  }
+  QString saveFileNameProposing(const QString&, const QString& filter, const QString& proposed) override {
+    fileDialogs.push_back({QStringLiteral("save"), filter, proposed});
+    return nextFile;
+  }
+  std::vector<FileDialog> fileDialogs;
+
   QDate day = QDate(2026, 12, 14);
   QSize screen = QSize(1280, 1024);
   QTemporaryDir folder;
