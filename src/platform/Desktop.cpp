@@ -31,11 +31,13 @@ QString Desktop::saveFileName(const QString& caption, const QString& filter) {
   return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, {}, filter);
 }
 
-QString Desktop::openFileNameProposing(const QString& caption, const QString& filter, const QString& proposed) {
+QString Desktop::openFileNameProposing(const QString& caption, const QString& filter,
+                                       const QString& proposed) {
   return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, proposed, filter);
 }
 
-QString Desktop::saveFileNameProposing(const QString& caption, const QString& filter, const QString& proposed) {
+QString Desktop::saveFileNameProposing(const QString& caption, const QString& filter,
+                                       const QString& proposed) {
   return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, proposed, filter);
 }
 

@@ -30,8 +30,10 @@ class Desktop {
 
   // ---- File dialogs that start on a proposed file (a window's file chosen last); an empty text
   // when the user cancels. The save dialog asks before replacing an existing file.
-  virtual QString openFileNameProposing(const QString& caption, const QString& filter, const QString& proposed);
-  virtual QString saveFileNameProposing(const QString& caption, const QString& filter, const QString& proposed);
+  virtual QString openFileNameProposing(const QString& caption, const QString& filter,
+                                        const QString& proposed);
+  virtual QString saveFileNameProposing(const QString& caption, const QString& filter,
+                                        const QString& proposed);
 
   // Ends the event loop, and so the program.
   virtual void quit();

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <array>
 #include <cstdio>
 
 #include "common/DateText.h"
@@ -17,10 +18,29 @@ using BackupTables::Table;
 
 const QString kSeparator = QStringLiteral("#;#");
 
+bool digits(const QString& text, int least, int most) {
+  if (text.size() < least || text.size() > most) return false;
+  for (const QChar c : text) {
+    if (c < u'0' || c > u'9') return false;
+  }
+  return true;
+}
+
+// "DD/MM/YYYY" (a one-digit day or month is taken too); nothing for any other text.
+std::optional<QDate> fileDate(const QString& text) {
+  const QStringList parts = text.split(u'/');
+  if (parts.size() != 3 || !digits(parts[0], 1, 2) || !digits(parts[1], 1, 2) || !digits(parts[2], 4, 4)) {
+    return std::nullopt;
+  }
+  const QDate date(parts[2].toInt(), parts[1].toInt(), parts[0].toInt());
+  return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+}
+
 // ---- Writing
 
 QString notWritten(const QString& path) {
-  return QStringLiteral("Le fichier « %1 » ne peut pas être écrit.\n\nLa sauvegarde n'a pas été faite.").arg(path);
+  return QStringLiteral("Le fichier « %1 » ne peut pas être écrit.\n\nLa sauvegarde n'a pas été faite.")
+      .arg(path);
 }
 
 // The bytes of the file, handed to it in large pieces.
@@ -98,7 +118,8 @@ std::optional<QByteArray> fileValue(const Table& table, const Column& column, co
     // A character outside the basic plane is named whole, not by its first half.
     const qsizetype at = text.indexOf(character);
     if (at >= 0 && text[at].isHighSurrogate()) character = text.mid(at, 2);
-    *problem = QStringLiteral("contient le caractère « %1 », qui n'existe pas dans le jeu de caractères Windows-1252")
+    *problem = QStringLiteral(
+                   "contient le caractère « %1 », qui n'existe pas dans le jeu de caractères Windows-1252")
                    .arg(character);
   }
   return bytes;
@@ -109,20 +130,13 @@ QString rowName(const Table& table, const Query& row, const std::vector<int>& in
   const auto shown = [&](int c) { return plainText(row.value(index[c])); };
   if (table.columns[0].kind != Kind::Text) return table.columns[0].name + QStringLiteral(" = ") + shown(0);
   if (table.oneColumn()) return QStringLiteral("« %1 »").arg(shown(0));
-  return QStringLiteral("%1 = « %2 », %3 = « %4 »").arg(table.columns[0].name, shown(0), table.columns[1].name, shown(1));
+  return QStringLiteral("%1 = « %2 », %3 = « %4 »")
+      .arg(table.columns[0].name, shown(0), table.columns[1].name, shown(1));
 }
 
-bool writeTable(const Database& db, const Table& table, Output& out, const RowSeen& rowSeen, QString* error) {
-  if (!out.add(Windows1252::encode(table.header).value_or(QByteArray()) + "\r\n")) return false;
-  // Neither the table's name nor its columns come from outside: they are the program's own.
-  Query rows = db.run(QStringLiteral("SELECT * FROM %1 ORDER BY %2 ASC")
-                          .arg(table.name, table.order.join(QStringLiteral(" ASC, "))));
-  if (!rows.ok()) {
-    *error = QStringLiteral("La table « %1 » ne peut pas être lue :\n\n%2\n\nLa sauvegarde n'a pas été faite.")
-                 .arg(table.name, rows.error());
-    return false;
-  }
-  // Columns are read by name, in table order.
+// Writes the rows of a statement one by one, value by value, each column read by name; a value
+// that cannot be written stops the backup with the table, row and column named.
+bool writeRows(const Table& table, Query& rows, Output& out, const RowSeen& rowSeen, QString* error) {
   std::vector<int> index;
   for (const Column& column : table.columns) {
     int found = -1;
@@ -130,8 +144,9 @@ bool writeTable(const Database& db, const Table& table, Output& out, const RowSe
       if (rows.columnName(i).compare(column.name, Qt::CaseInsensitive) == 0) found = i;
     }
     if (found < 0) {
-      *error = QStringLiteral("La table « %1 » n'a pas de colonne « %2 ».\n\nLa sauvegarde n'a pas été faite.")
-                   .arg(table.name, column.name);
+      *error =
+          QStringLiteral("La table « %1 » n'a pas de colonne « %2 ».\n\nLa sauvegarde n'a pas été faite.")
+              .arg(table.name, column.name);
       return false;
     }
     index.push_back(found);
@@ -146,8 +161,9 @@ bool writeTable(const Database& db, const Table& table, Output& out, const RowSe
       const std::optional<QByteArray> bytes =
           fileValue(table, table.columns[c], rows.value(index[c]), separatorFollows, &problem);
       if (!bytes) {
-        *error = QStringLiteral("La table « %1 » ne peut pas être sauvegardée : dans la ligne %2, la colonne « %3 » "
-                                "%4.\n\nLa sauvegarde n'a pas été faite : corrigez cette valeur puis recommencez.")
+        *error = QStringLiteral(
+                     "La table « %1 » ne peut pas être sauvegardée : dans la ligne %2, la colonne « %3 » "
+                     "%4.\n\nLa sauvegarde n'a pas été faite : corrigez cette valeur puis recommencez.")
                      .arg(table.name, rowName(table, rows, index), table.columns[c].name, problem);
         return false;
       }
@@ -161,14 +177,114 @@ bool writeTable(const Database& db, const Table& table, Output& out, const RowSe
   return true;
 }
 
+QString cannotRead(const Table& table, const QString& driverText) {
+  return QStringLiteral("La table « %1 » ne peut pas être lue :\n\n%2\n\nLa sauvegarde n'a pas été faite.")
+      .arg(table.name, driverText);
+}
+
+// The line of a row that the database joined, in the file's bytes, when it can be written as
+// it stands: no line break, exactly one separator between values (and after the last one where
+// the table wants it), none of them glued to a value ("x#;" before a separator gives "#;#;#"),
+// valid dates and Windows-1252 characters only. Nothing when any of these is in doubt.
+std::optional<QByteArray> joinedLine(const Table& table, const QByteArray& utf8) {
+  if (utf8.contains('\n') || utf8.contains('\r') || utf8.contains("#;#;#")) return std::nullopt;
+  const int columns = static_cast<int>(table.columns.size());
+  const int pieces = columns + (table.finalSeparator ? 1 : 0);
+  int piece = 0;
+  qsizetype from = 0;
+  while (true) {
+    const qsizetype at = utf8.indexOf("#;#", from);
+    const qsizetype end = at < 0 ? utf8.size() : at;
+    if (piece >= pieces) return std::nullopt;
+    if (piece < columns && table.columns[piece].kind == Kind::Date &&
+        !fileDate(QString::fromLatin1(utf8.constData() + from, end - from))) {
+      return std::nullopt;
+    }
+    ++piece;
+    if (at < 0) break;
+    from = at + 3;
+  }
+  if (piece != pieces) return std::nullopt;
+  // Letters of the first 256 code points are their own byte; the code page's table maps the rest.
+  const QString text = QString::fromUtf8(utf8);
+  QByteArray bytes(text.size(), Qt::Uninitialized);
+  char* out = bytes.data();
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+      *out++ = static_cast<char>(u);
+      continue;
+    }
+    const std::optional<QByteArray> mapped = Windows1252::encode(QString(c));
+    if (!mapped) return std::nullopt;
+    *out++ = mapped->at(0);
+  }
+  return bytes;
+}
+
+// A table keyed by a number: the database joins each row's values into its line, which is
+// written as it stands when nothing in it is in doubt; otherwise that row is read again and
+// written value by value, which also names what cannot be written.
+bool writeJoinedRows(const Database& db, const Table& table, Output& out, QString* error) {
+  QStringList values;
+  for (const Column& column : table.columns) {
+    values << (column.kind == Kind::Date
+                   ? QStringLiteral("DATE_FORMAT(") + column.name + QStringLiteral(", '%d/%m/%Y')")
+                   : column.name);
+  }
+  const QString key = table.columns[0].name;
+  const QString joined = QStringLiteral("CONCAT(") + values.join(QStringLiteral(", '#;#', ")) +
+                         (table.finalSeparator ? QStringLiteral(", '#;#')") : QStringLiteral(")"));
+  Query rows = db.run(QStringLiteral("SELECT CAST(") + joined + QStringLiteral(" AS BINARY) AS line, ") +
+                      key + QStringLiteral(" AS row_key FROM ") + table.name + QStringLiteral(" ORDER BY ") +
+                      table.order.join(QStringLiteral(" ASC, ")) + QStringLiteral(" ASC"));
+  if (!rows.ok()) {
+    *error = cannotRead(table, rows.error());
+    return false;
+  }
+  while (rows.next()) {
+    const QVariant line = rows.value(0);
+    const std::optional<QByteArray> bytes =
+        line.isNull() ? std::nullopt : joinedLine(table, line.toByteArray());
+    if (bytes) {
+      if (!out.add(*bytes + "\r\n")) return false;
+      continue;
+    }
+    Query row = db.run(QStringLiteral("SELECT * FROM ") + table.name + QStringLiteral(" WHERE ") + key +
+                           QStringLiteral(" = ?"),
+                       {rows.value(1).toInt()});
+    if (!row.ok()) {
+      *error = cannotRead(table, row.error());
+      return false;
+    }
+    if (!writeRows(table, row, out, {}, error)) return false;
+  }
+  return true;
+}
+
+bool writeTable(const Database& db, const Table& table, Output& out, const RowSeen& rowSeen, QString* error) {
+  if (!out.add(Windows1252::encode(table.header).value_or(QByteArray()) + "\r\n")) return false;
+  // Neither the table's name nor its columns come from outside: they are the program's own.
+  if (table.columns[0].kind == Kind::Key) return writeJoinedRows(db, table, out, error);
+  Query rows = db.run(QStringLiteral("SELECT * FROM %1 ORDER BY %2 ASC")
+                          .arg(table.name, table.order.join(QStringLiteral(" ASC, "))));
+  if (!rows.ok()) {
+    *error = cannotRead(table, rows.error());
+    return false;
+  }
+  return writeRows(table, rows, out, rowSeen, error);
+}
+
 }  // namespace
 
 bool write(const Database& db, const QString& path, const RowSeen& configurationSeen, QString* error) {
   const QFileInfo target(path);
   // A temporary file is created for its owner alone (0600) and removed unless it is completed.
-  QTemporaryFile file(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+  QTemporaryFile file(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                      QStringLiteral(".XXXXXX"));
   if (!file.open()) {
-    *error = QStringLiteral("Le fichier « %1 » ne peut pas être créé.\n\nLa sauvegarde n'a pas été faite.").arg(path);
+    *error = QStringLiteral("Le fichier « %1 » ne peut pas être créé.\n\nLa sauvegarde n'a pas été faite.")
+                 .arg(path);
     return false;
   }
   Output out(file);
@@ -186,8 +302,8 @@ bool write(const Database& db, const QString& path, const RowSeen& configuration
   }
   file.close();
   // The complete file takes the chosen name at once, replacing any file of that name.
-  if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) !=
-      0) {
+  if (std::rename(QFile::encodeName(file.fileName()).constData(),
+                  QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
     *error = notWritten(path);
     return false;
   }
@@ -198,24 +314,6 @@ bool write(const Database& db, const QString& path, const RowSeen& configuration
 // ---- Reading
 
 namespace {
-
-bool digits(const QString& text, int least, int most) {
-  if (text.size() < least || text.size() > most) return false;
-  for (const QChar c : text) {
-    if (c < u'0' || c > u'9') return false;
-  }
-  return true;
-}
-
-// "DD/MM/YYYY" (a one-digit day or month is taken too); nothing for any other text.
-std::optional<QDate> fileDate(const QString& text) {
-  const QStringList parts = text.split(u'/');
-  if (parts.size() != 3 || !digits(parts[0], 1, 2) || !digits(parts[1], 1, 2) || !digits(parts[2], 4, 4)) {
-    return std::nullopt;
-  }
-  const QDate date(parts[2].toInt(), parts[1].toInt(), parts[0].toInt());
-  return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
-}
 
 std::optional<int> fileInteger(const QString& text) {
   if (!digits(text.startsWith(u'-') ? text.mid(1) : text, 1, 10)) return std::nullopt;
@@ -232,7 +330,8 @@ QString shownValue(const QString& value) {
 bool addRow(TableRows& rows, const QString& line, QString* problem) {
   const Table& table = *rows.table;
   const int columns = static_cast<int>(table.columns.size());
-  QStringList pieces = table.oneColumn() ? QStringList{line} : line.split(kSeparator);
+  QList<QStringView> pieces =
+      table.oneColumn() ? QList<QStringView>{line} : QStringView(line).split(kSeparator);
   // The configuration line ends with a separator: the piece after it is not a value.
   if (table.finalSeparator) pieces.removeLast();
   const int count = static_cast<int>(pieces.size());
@@ -245,12 +344,13 @@ bool addRow(TableRows& rows, const QString& line, QString* problem) {
     return false;
   }
   if (table.completesShortLines && count > columns) {
-    *problem = QStringLiteral("compte %1 valeurs alors que la table n'a que %2 colonnes").arg(count).arg(columns);
+    *problem =
+        QStringLiteral("compte %1 valeurs alors que la table n'a que %2 colonnes").arg(count).arg(columns);
     return false;
   }
   for (int c = 0; c < columns; ++c) {
     // Values beyond the table's columns are ignored; missing last values are empty texts.
-    const QString value = c < count ? pieces[c] : QString();
+    const QString value = c < count ? pieces[c].toString() : QString();
     const Column& column = table.columns[c];
     switch (column.kind) {
       case Kind::Key:
@@ -283,20 +383,83 @@ bool addRow(TableRows& rows, const QString& line, QString* problem) {
   return true;
 }
 
+// The character of each byte, as the code page's table gives it.
+const std::array<char16_t, 256>& characters() {
+  static const std::array<char16_t, 256> table = [] {
+    QByteArray every(256, Qt::Uninitialized);
+    for (int b = 0; b < 256; ++b) every[b] = static_cast<char>(b);
+    const QString text = Windows1252::decode(every);
+    std::array<char16_t, 256> result{};
+    for (int b = 0; b < 256; ++b) result[b] = text[b].unicode();
+    return result;
+  }();
+  return table;
+}
+
+// The lines of the file's bytes, each without its line end (CR LF or LF); the text after the
+// last line end is a line when it is not empty. The file is read a line at a time: it can be
+// large, and nothing but its values is kept.
+class Lines {
+ public:
+  explicit Lines(const QByteArray& bytes) : bytes_(bytes) {}
+  bool next(QByteArrayView* line) {
+    if (from_ >= bytes_.size()) return false;
+    qsizetype end = bytes_.indexOf('\n', from_);
+    const qsizetype following = end < 0 ? bytes_.size() : end + 1;
+    if (end < 0) end = bytes_.size();
+    *line = QByteArrayView(bytes_).sliced(from_, end - from_);
+    if (line->endsWith('\r')) line->chop(1);
+    from_ = following;
+    return end < bytes_.size() || !line->isEmpty();
+  }
+
+ private:
+  const QByteArray& bytes_;
+  qsizetype from_ = 0;
+};
+
+const Table* headerOf(QByteArrayView line) {
+  // Header lines are plain ASCII, whose bytes are their own characters.
+  if (!line.startsWith("TABLE#")) return nullptr;
+  return BackupTables::byHeader(QString::fromLatin1(line));
+}
+
 }  // namespace
 
 ReadResult read(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    return {std::nullopt,
-            QStringLiteral("Le fichier « %1 » ne peut pas être lu.\n\nLa base n'a pas été modifiée.").arg(path)};
+    return {
+        std::nullopt,
+        QStringLiteral("Le fichier « %1 » ne peut pas être lu.\n\nLa base n'a pas été modifiée.").arg(path)};
   }
-  const QStringList lines = Windows1252::splitLines(Windows1252::decode(file.readAll()));
+  const QByteArray bytes = file.readAll();
+
+  // How many lines follow each header line: room is made for its rows at once.
+  std::vector<int> rowCounts;
+  {
+    Lines lines(bytes);
+    QByteArrayView line;
+    while (lines.next(&line)) {
+      if (headerOf(line)) {
+        rowCounts.push_back(0);
+      } else if (!rowCounts.empty()) {
+        ++rowCounts.back();
+      }
+    }
+  }
+
   Content content;
+  const std::array<char16_t, 256>& decode = characters();
+  Lines lines(bytes);
+  QByteArrayView bytesOfLine;
+  QString line;
+  int n = 0;
+  int headers = 0;
   int current = -1;  // the table of the last header line read, none before the first
-  for (int n = 0; n < lines.size(); ++n) {
-    const QString& line = lines[n];
-    if (const Table* table = BackupTables::byHeader(line)) {
+  while (lines.next(&bytesOfLine)) {
+    ++n;
+    if (const Table* table = headerOf(bytesOfLine)) {
       current = -1;
       for (int i = 0; i < static_cast<int>(content.tables.size()); ++i) {
         if (content.tables[i].table == table) current = i;
@@ -306,17 +469,23 @@ ReadResult read(const QString& path) {
         content.tables.push_back({table, 0, {}});
       }
       // A header line empties its table: a table whose header stands again starts over.
-      content.tables[current].rows = 0;
-      content.tables[current].values.clear();
+      TableRows& rows = content.tables[current];
+      rows.rows = 0;
+      rows.values.clear();
+      rows.values.reserve(static_cast<size_t>(rowCounts[headers++]) * table->columns.size());
       continue;
     }
     if (current < 0) continue;  // lines before the first header line are skipped
+    line.resize(bytesOfLine.size());
+    QChar* out = line.data();
+    for (const char b : bytesOfLine) *out++ = QChar(decode[static_cast<unsigned char>(b)]);
     QString problem;
     if (!addRow(content.tables[current], line, &problem)) {
-      return {std::nullopt, QStringLiteral("Le fichier de sauvegarde est endommagé : la ligne %1 (table « %2 ») %3.\n\n"
-                                           "La restauration n'a pas été faite : la base n'a pas été modifiée.")
-                                .arg(n + 1)
-                                .arg(content.tables[current].table->name, problem)};
+      return {std::nullopt,
+              QStringLiteral("Le fichier de sauvegarde est endommagé : la ligne %1 (table « %2 ») %3.\n\n"
+                             "La restauration n'a pas été faite : la base n'a pas été modifiée.")
+                  .arg(n)
+                  .arg(content.tables[current].table->name, problem)};
     }
   }
   return {std::move(content), QString()};

@@ -22,8 +22,8 @@ struct Column {
 };
 
 struct Table {
-  QString name;         // "acompte"
-  QString header;       // "TABLE#ACOMPTE"
+  QString name;       // "acompte"
+  QString header;     // "TABLE#ACOMPTE"
   QStringList order;  // rows are written in ascending order of these columns
   std::vector<Column> columns;
   // The configuration line also ends with a separator; the restore drops the piece after it.

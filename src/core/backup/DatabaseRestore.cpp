@@ -27,7 +27,8 @@ bool replaceRows(Database& db, const BackupFile::TableRows& rows, QString* error
   while (done < rows.rows) {
     int count = 0;
     qsizetype bytes = 0;
-    while (done + count < rows.rows && count < kRowsPerStatement && (count == 0 || bytes < kBytesPerStatement)) {
+    while (done + count < rows.rows && count < kRowsPerStatement &&
+           (count == 0 || bytes < kBytesPerStatement)) {
       for (int c = 0; c < columns; ++c) bytes += sizeOf(rows.values[(done + count) * columns + c]);
       ++count;
     }

@@ -11,14 +11,17 @@ namespace {
 const QString kBlocking = QStringLiteral("Erreur bloquante");
 const QString kResult = QStringLiteral("Résultat de l'opération");
 
-void noFileChosen() { MsgBox(QStringLiteral("Merci de sélectionner un fichier"), MsgStyle::Exclamation, kBlocking); }
+void noFileChosen() {
+  MsgBox(QStringLiteral("Merci de sélectionner un fichier"), MsgStyle::Exclamation, kBlocking);
+}
 
 // The columns of the configuration row that a backup copies into the main window's cache: all
 // but the currencies and the rates. An empty logo or calculator leaves the cache's value, which
 // start-up gave its default.
 QStringList notCopied(const Query& row) {
-  QStringList columns{QStringLiteral("devise"),   QStringLiteral("devise_details"), QStringLiteral("taux_conversion"),
-                      QStringLiteral("TauxTVA1"), QStringLiteral("TauxTVA2"),       QStringLiteral("TauxTVA3"),
+  QStringList columns{QStringLiteral("devise"),          QStringLiteral("devise_details"),
+                      QStringLiteral("taux_conversion"), QStringLiteral("TauxTVA1"),
+                      QStringLiteral("TauxTVA2"),        QStringLiteral("TauxTVA3"),
                       QStringLiteral("TauxTVA4")};
   for (const char* withDefault : {"logo", "calculatrice"}) {
     if (row.text(withDefault).isEmpty()) columns << QString::fromUtf8(withDefault);
@@ -62,15 +65,17 @@ void menuRestauration_Click(Form1& main) {
   }
   QString error;
   if (!DatabaseRestore::apply(main.cnx, *read.content, &error)) {
-    MsgBox(QStringLiteral("La base de données a refusé la restauration, qui a été annulée : la base n'a pas été "
-                          "modifiée.\n\n") +
-               error,
-           MsgStyle::Exclamation, kBlocking);
+    MsgBox(
+        QStringLiteral("La base de données a refusé la restauration, qui a été annulée : la base n'a pas été "
+                       "modifiée.\n\n") +
+            error,
+        MsgStyle::Exclamation, kBlocking);
     return;
   }
-  MsgBox(QStringLiteral("Restauration terminée. Vous devez Quitter et relancer Brevix pour prendre en compte \n"
-                        "les changements effectués. Cliquez sur OK pour quitter."),
-         MsgStyle::Information, kResult);
+  MsgBox(
+      QStringLiteral("Restauration terminée. Vous devez Quitter et relancer Brevix pour prendre en compte \n"
+                     "les changements effectués. Cliquez sur OK pour quitter."),
+      MsgStyle::Information, kResult);
   main.Form_Unload(0);
 }
 

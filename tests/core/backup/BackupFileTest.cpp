@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <sys/stat.h>
 
 #include "BackupFixture.h"
 #include "TestDatabase.h"
@@ -61,7 +61,8 @@ TEST_F(BackupFileTest, AnEmptyDatabaseGivesItsTenHeaderLines) {
 
 TEST_F(BackupFileTest, ASecondBackupReplacesTheFileWholeAndKeepsItPrivate) {
   BackupFixture::writeFile(path("base.bkx"), QByteArray(100000, 'x'));
-  QFile::setPermissions(path("base.bkx"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+  QFile::setPermissions(path("base.bkx"),
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
   BackupFixture::fill(*db);
   QString error;
   ASSERT_TRUE(backup(path("base.bkx"), &error)) << error.toStdString();
@@ -81,17 +82,22 @@ TEST_F(BackupFileTest, RefusesAValueTheFileCannotCarryAndLeavesNoFile) {
        {"« client »", "id_client = 9", "« adresse »", "retour à la ligne"}},
       {"UPDATE facture SET commentaires = 'a#;#b' WHERE id_facture = 13",
        {"« facture »", "id_facture = 13", "« commentaires »", "« #;# »"}},
-      {"UPDATE client SET nom = 'Fin#;' WHERE id_client = 4", {"« client »", "id_client = 4", "« nom »", "« #; »"}},
+      {"UPDATE client SET nom = 'Fin#;' WHERE id_client = 4",
+       {"« client »", "id_client = 4", "« nom »", "« #; »"}},
       {"UPDATE configuration SET libelle_port = 'Port#;'",
        {"« configuration »", "id_configuration = 1", "« libelle_port »", "« #; »"}},
-      {"INSERT INTO pays VALUES ('TABLE#CLIENT')", {"« pays »", "« TABLE#CLIENT »", "« pays »", "début d'une table"}},
+      {"INSERT INTO pays VALUES ('TABLE#CLIENT')",
+       {"« pays »", "« TABLE#CLIENT »", "« pays »", "début d'une table"}},
       {"INSERT INTO mode_paiement VALUES ('TABLE#PAYS')",
        {"« mode_paiement »", "« TABLE#PAYS »", "début d'une table"}},
       {"UPDATE reference SET designation = 'Résistance 10 Ω' WHERE id_ref = 'VIS-1'",
-       {"« reference »", "id_ref = « VIS-1 », rubrique = « Outils »", "« designation »", "« Ω »", "Windows-1252"}},
+       {"« reference »", "id_ref = « VIS-1 », rubrique = « Outils »", "« designation »", "« Ω »",
+        "Windows-1252"}},
       {"INSERT INTO mode_paiement VALUES ('Chèque ✓')", {"« mode_paiement »", "« Chèque ✓ »", "« ✓ »"}},
       {"UPDATE sorties_espece SET justificatif_sortie = 'Reçu 😀' WHERE id_sortie = 1",
        {"« sorties_espece »", "id_sortie = 1", "« justificatif_sortie »", "« 😀 »"}},
+      {"UPDATE acompte SET date_acompte = '0000-00-00' WHERE id_acompte = 7",
+       {"« acompte »", "id_acompte = 7", "« date_acompte »", "date valide"}},
   };
   BackupFixture::writeFile(path("ancienne.bkx"), "ancienne sauvegarde\r\n");
   for (const Case& c : cases) {
@@ -102,7 +108,8 @@ TEST_F(BackupFileTest, RefusesAValueTheFileCannotCarryAndLeavesNoFile) {
     for (const char* name : {"nouvelle.bkx", "ancienne.bkx"}) {
       QString error;
       EXPECT_FALSE(backup(path(name), &error));
-      for (const QString& part : c.named) EXPECT_TRUE(error.contains(part)) << error.toStdString() << " / " << part.toStdString();
+      for (const QString& part : c.named)
+        EXPECT_TRUE(error.contains(part)) << error.toStdString() << " / " << part.toStdString();
       EXPECT_TRUE(error.contains(QStringLiteral("La sauvegarde n'a pas été faite"))) << error.toStdString();
     }
     EXPECT_EQ(BackupFixture::contents(path("ancienne.bkx")), QByteArray("ancienne sauvegarde\r\n"));
@@ -110,25 +117,32 @@ TEST_F(BackupFileTest, RefusesAValueTheFileCannotCarryAndLeavesNoFile) {
   }
 }
 
-TEST_F(BackupFileTest, AValueEndingLikeASeparatorIsWrittenWhereNoSeparatorFollows) {
+TEST_F(BackupFileTest, SeparatorLikeValuesAreWrittenWhereTheyCannotBeMisread) {
   BackupFixture::fill(*db);
   db->exec(QStringLiteral("UPDATE versement SET montant = '10,00#;'"));
+  db->exec(QStringLiteral("UPDATE sorties_espece SET montant_sortie = ';#1', justificatif_sortie = '#'"));
+  db->exec(QStringLiteral("UPDATE client SET nom = '#', prenom = ';#' WHERE id_client = 4"));
   QString error;
   ASSERT_TRUE(backup(path("base.bkx"), &error)) << error.toStdString();
-  EXPECT_TRUE(BackupFixture::contents(path("base.bkx")).contains("\r\n2#;#12#;#20/12/2026#;#Virement#;#10,00#;\r\n"));
+  const QByteArray file = BackupFixture::contents(path("base.bkx"));
+  EXPECT_TRUE(file.contains("\r\n2#;#12#;#20/12/2026#;#Virement#;#10,00#;\r\n"));
+  EXPECT_TRUE(file.contains("\r\n1#;#03/02/2026#;#;#1#;##\r\n"));
+  EXPECT_TRUE(file.contains("\r\n4#;#04/07/2005#;#Mr.#;###;#;##;##;#1 rue"));
 }
 
 TEST_F(BackupFileTest, AFileThatCannotBeWrittenOrATableThatCannotBeReadStopsTheBackup) {
   BackupFixture::fill(*db);
   QString error;
   EXPECT_FALSE(backup(path("absent/base.bkx"), &error));
-  EXPECT_EQ(error, QStringLiteral("Le fichier « %1 » ne peut pas être créé.\n\nLa sauvegarde n'a pas été faite.")
-                       .arg(path("absent/base.bkx")));
+  EXPECT_EQ(error,
+            QStringLiteral("Le fichier « %1 » ne peut pas être créé.\n\nLa sauvegarde n'a pas été faite.")
+                .arg(path("absent/base.bkx")));
 
   ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("dossier.bkx")));
   EXPECT_FALSE(backup(path("dossier.bkx"), &error));
-  EXPECT_EQ(error, QStringLiteral("Le fichier « %1 » ne peut pas être écrit.\n\nLa sauvegarde n'a pas été faite.")
-                       .arg(path("dossier.bkx")));
+  EXPECT_EQ(error,
+            QStringLiteral("Le fichier « %1 » ne peut pas être écrit.\n\nLa sauvegarde n'a pas été faite.")
+                .arg(path("dossier.bkx")));
   EXPECT_TRUE(QFileInfo(path("dossier.bkx")).isDir());
 
   {
@@ -136,7 +150,8 @@ TEST_F(BackupFileTest, AFileThatCannotBeWrittenOrATableThatCannotBeReadStopsTheB
     EXPECT_FALSE(backup(path("base.bkx"), &error));
     db->exec(QStringLiteral("RENAME TABLE versement_cache TO versement"));
   }
-  EXPECT_TRUE(error.startsWith(QStringLiteral("La table « versement » ne peut pas être lue :\n\n"))) << error.toStdString();
+  EXPECT_TRUE(error.startsWith(QStringLiteral("La table « versement » ne peut pas être lue :\n\n")))
+      << error.toStdString();
   EXPECT_TRUE(error.contains(QStringLiteral("versement"))) << error.toStdString();
   EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("dossier.bkx")});
 }

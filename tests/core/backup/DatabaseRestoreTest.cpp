@@ -31,7 +31,8 @@ class DatabaseRestoreTest : public testing::Test {
   }
   QByteArray backup() {
     QString error;
-    EXPECT_TRUE(BackupFile::write(Database::shared(), path("sauvegarde.bkx"), {}, &error)) << error.toStdString();
+    EXPECT_TRUE(BackupFile::write(Database::shared(), path("sauvegarde.bkx"), {}, &error))
+        << error.toStdString();
     return BackupFixture::contents(path("sauvegarde.bkx"));
   }
 
@@ -50,10 +51,12 @@ TEST_F(DatabaseRestoreTest, ABackupRestoredGivesBackEveryRowWithItsKey) {
   BackupFixture::emptyEveryTable(*db);
   db->exec(QStringLiteral("INSERT INTO acompte VALUES (40, 50, '2020-01-01', 'Autre', '1,00', '')"));
   db->exec(QStringLiteral("INSERT INTO categorie VALUES (40, 'Autre')"));
-  db->exec(QStringLiteral("INSERT INTO client (id_client, date_creation, nom) VALUES (40, '2020-01-01', 'Autre')"));
+  db->exec(QStringLiteral(
+      "INSERT INTO client (id_client, date_creation, nom) VALUES (40, '2020-01-01', 'Autre')"));
   db->exec(QStringLiteral("INSERT INTO configuration (id_configuration, devise) VALUES (1, 'USD')"));
-  db->exec(QStringLiteral("INSERT INTO facture (id_facture, date_creation, date_echeance) VALUES (50, '2020-01-01', "
-                          "'2020-01-01')"));
+  db->exec(QStringLiteral(
+      "INSERT INTO facture (id_facture, date_creation, date_echeance) VALUES (50, '2020-01-01', "
+      "'2020-01-01')"));
   db->exec(QStringLiteral("INSERT INTO mode_paiement VALUES ('Autre')"));
   db->exec(QStringLiteral("INSERT INTO pays VALUES ('Autres')"));
   db->exec(QStringLiteral("INSERT INTO reference (id_ref, rubrique) VALUES ('AUTRE', 'Autre')"));
@@ -82,27 +85,37 @@ TEST_F(DatabaseRestoreTest, LinesAreReadAsTheFileFormatSays) {
     const char* holds;
   } cases[] = {
       {"one header alone empties its table", "TABLE#PAYS\r\n", "SELECT COUNT(*) FROM pays", "0"},
-      {"a header twice keeps the rows after the second", "TABLE#PAYS\r\nA\r\nTABLE#CATEGORIE\r\n8#;#X\r\nTABLE#PAYS\r\nB\r\n",
+      {"a header twice keeps the rows after the second",
+       "TABLE#PAYS\r\nA\r\nTABLE#CATEGORIE\r\n8#;#X\r\nTABLE#PAYS\r\nB\r\n",
        "SELECT GROUP_CONCAT(pays ORDER BY pays SEPARATOR '|') FROM pays", "B"},
       {"a header in other letters, or with a blank, is a row",
        "TABLE#MODE_PAIEMENT\r\nCarte\r\ntable#pays\r\nTABLE#PAYS \r\n",
-       "SELECT GROUP_CONCAT(CONCAT('[', mode_paiement, ']') ORDER BY BINARY mode_paiement SEPARATOR '|') FROM mode_paiement",
+       "SELECT GROUP_CONCAT(CONCAT('[', mode_paiement, ']') ORDER BY BINARY mode_paiement SEPARATOR '|') "
+       "FROM mode_paiement",
        "[Carte]|[TABLE#PAYS ]|[table#pays]"},
-      {"dates turn into the database's form", "TABLE#ACOMPTE\r\n1#;#12#;#04/07/2005#;#A#;#1,00#;#\r\n2#;#12#;#4/7/2005#;#B#;#2,00#;#\r\n",
-       "SELECT GROUP_CONCAT(date_acompte ORDER BY id_acompte SEPARATOR '|') FROM acompte", "2005-07-04|2005-07-04"},
-      {"a document of 13 values", "TABLE#FACTURE\r\n20#;#2#;#Facture#;#4#;#C;#;#01/02/2026#;#03/02/2026#;#Ch\xe8que#;#R;D;1;2;20;0|#;#0#;#0#;#x#;#0\r\n",
+      {"dates turn into the database's form",
+       "TABLE#ACOMPTE\r\n1#;#12#;#04/07/2005#;#A#;#1,00#;#\r\n2#;#12#;#4/7/2005#;#B#;#2,00#;#\r\n",
+       "SELECT GROUP_CONCAT(date_acompte ORDER BY id_acompte SEPARATOR '|') FROM acompte",
+       "2005-07-04|2005-07-04"},
+      {"a document of 13 values",
+       "TABLE#FACTURE\r\n20#;#2#;#Facture#;#4#;#C;#;#01/02/2026#;#03/02/"
+       "2026#;#Ch\xe8que#;#R;D;1;2;20;0|#;#0#;#0#;#x#;#0\r\n",
        "SELECT CONCAT(id_facture, '[', mode_paiement, '][', transforme, '][', est_imprime, ']') FROM facture",
        "20[Chèque][][]"},
       {"a configuration of 25 values and the final separator",
-       "TABLE#CONFIGURATION\r\n1#;#l#;#1#;#2#;#3#;#4#;#5#;#d#;#b#;#f#;#a#;#t#;#EUR#;#Euros#;#FRF#;#6,55957#;#20#;#10#;#5,5#;#"
+       "TABLE#CONFIGURATION\r\n1#;#l#;#1#;#2#;#3#;#4#;#5#;#d#;#b#;#f#;#a#;#t#;#EUR#;#Euros#;#FRF#;#6,55957#;#"
+       "20#;#10#;#5,5#;#"
        "2,1#;#p#;#c#;#0,00#;#01#;#2026#;#\r\n",
-       "SELECT CONCAT(solde_caisse_annee, '[', libelle_client, '][', libelle_port, ']') FROM configuration", "2026[][]"},
+       "SELECT CONCAT(solde_caisse_annee, '[', libelle_client, '][', libelle_port, ']') FROM configuration",
+       "2026[][]"},
       {"a configuration without its final separator loses its last value",
-       "TABLE#CONFIGURATION\r\n1#;#l#;#1#;#2#;#3#;#4#;#5#;#d#;#b#;#f#;#a#;#t#;#EUR#;#Euros#;#FRF#;#6,55957#;#20#;#10#;#5,5#;#"
+       "TABLE#CONFIGURATION\r\n1#;#l#;#1#;#2#;#3#;#4#;#5#;#d#;#b#;#f#;#a#;#t#;#EUR#;#Euros#;#FRF#;#6,55957#;#"
+       "20#;#10#;#5,5#;#"
        "2,1#;#p#;#c#;#0,00#;#01#;#2026#;#Client#;#Port\r\n",
        "SELECT CONCAT(libelle_client, '[', libelle_port, ']') FROM configuration", "Client[]"},
       {"values past a table's columns are left out",
-       "TABLE#CLIENT\r\n4#;#04/07/2005#;#Mr.#;#N#;#P#;##;#A#;#C#;#V#;#France#;#1#;#2#;#3#;#e#;#r#;#t#;#de trop\r\n",
+       "TABLE#CLIENT\r\n4#;#04/07/2005#;#Mr.#;#N#;#P#;##;#A#;#C#;#V#;#France#;#1#;#2#;#3#;#e#;#r#;#t#;#de "
+       "trop\r\n",
        "SELECT CONCAT(id_client, nom, tva) FROM client", "4Nt"},
       {"lines before the first header are skipped", "une ligne\r\n\r\n1#;#2\r\nTABLE#CATEGORIE\r\n8#;#X\r\n",
        "SELECT GROUP_CONCAT(CONCAT(id_categorie, categorie)) FROM categorie", "8X"},
@@ -137,7 +150,8 @@ TEST_F(DatabaseRestoreTest, ADamagedFileIsRefusedBeforeAnythingChanges) {
     const char* table;
     const char* reason;
   } cases[] = {
-      {"TABLE#ACOMPTE\r\n3#;#12#;#04/07/2005\r\n", 5, "acompte", "ne compte que 3 valeur(s) alors qu'il en faut 6"},
+      {"TABLE#ACOMPTE\r\n3#;#12#;#04/07/2005\r\n", 5, "acompte",
+       "ne compte que 3 valeur(s) alors qu'il en faut 6"},
       {"TABLE#ACOMPTE\r\n\r\n3#;#12#;#04/07/2005#;#A#;#1,00#;#\r\n", 5, "acompte", "est vide"},
       {"TABLE#ACOMPTE\r\ntable#pays\r\n", 5, "acompte", "ne compte que 1 valeur(s) alors qu'il en faut 6"},
       {"TABLE#ACOMPTE\r\n3#;#12#;#31/02/2005#;#A#;#1,00#;#\r\n", 5, "acompte",
@@ -152,39 +166,46 @@ TEST_F(DatabaseRestoreTest, ADamagedFileIsRefusedBeforeAnythingChanges) {
        "porte dans la colonne « id_facture » la valeur « douze », qui n'est pas un nombre entier"},
       {"TABLE#CATEGORIE\r\n99999999999#;#X\r\n", 5, "categorie",
        "porte dans la colonne « id_categorie » la valeur « 99999999999 », qui n'est pas un nombre entier"},
-      {"TABLE#FACTURE\r\n20#;#2#;#Facture#;#4#;#C#;#01/02/2026#;#03/02/2026#;#M#;#R#;#0#;#0#;#x#;#0#;#t#;#oui#;#"
+      {"TABLE#FACTURE\r\n20#;#2#;#Facture#;#4#;#C#;#01/02/2026#;#03/02/"
+       "2026#;#M#;#R#;#0#;#0#;#x#;#0#;#t#;#oui#;#"
        "de trop\r\n",
        5, "facture", "compte 16 valeurs alors que la table n'a que 15 colonnes"},
-      {"TABLE#FACTURE\r\n20#;#2#;#Facture#;#4#;#C#;#01/02/2026#;#03/02/2026#;#M#;#R#;#0#;#0#;#x\r\n", 5, "facture",
-       "ne compte que 12 valeur(s) alors qu'il en faut au moins 13"},
-      {"TABLE#CONFIGURATION\r\n1#;#1#;#2#;#3#;#4#;#5#;#6#;#7#;#8#;#9#;#10#;#11#;#12#;#13#;#14#;#15#;#16#;#17#;#18#;#19#;#"
+      {"TABLE#FACTURE\r\n20#;#2#;#Facture#;#4#;#C#;#01/02/2026#;#03/02/2026#;#M#;#R#;#0#;#0#;#x\r\n", 5,
+       "facture", "ne compte que 12 valeur(s) alors qu'il en faut au moins 13"},
+      {"TABLE#CONFIGURATION\r\n1#;#1#;#2#;#3#;#4#;#5#;#6#;#7#;#8#;#9#;#10#;#11#;#12#;#13#;#14#;#15#;#16#;#17#"
+       ";#18#;#19#;#"
        "20#;#21#;#22#;#23#;#24#;#25#;#26#;#27#;#\r\n",
        5, "configuration", "compte 28 valeurs alors que la table n'a que 27 colonnes"},
-      {"TABLE#CONFIGURATION\r\n1\r\n", 5, "configuration", "ne compte que 0 valeur(s) alors qu'il en faut au moins 1"},
+      {"TABLE#CONFIGURATION\r\n1\r\n", 5, "configuration",
+       "ne compte que 0 valeur(s) alors qu'il en faut au moins 1"},
   };
   const QString before = BackupFixture::snapshot(*db);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.section.toStdString());
     QString error;
     EXPECT_FALSE(restore("avant\r\nTABLE#PAYS\r\nNulle part\r\n" + c.section + "TABLE#CLIENT\r\n", &error));
-    EXPECT_EQ(error, QStringLiteral("Le fichier de sauvegarde est endommagé : la ligne %1 (table « %2 ») %3.\n\n"
-                                    "La restauration n'a pas été faite : la base n'a pas été modifiée.")
-                         .arg(c.line)
-                         .arg(QString::fromUtf8(c.table), QString::fromUtf8(c.reason)));
+    EXPECT_EQ(error,
+              QStringLiteral("Le fichier de sauvegarde est endommagé : la ligne %1 (table « %2 ») %3.\n\n"
+                             "La restauration n'a pas été faite : la base n'a pas été modifiée.")
+                  .arg(c.line)
+                  .arg(QString::fromUtf8(c.table), QString::fromUtf8(c.reason)));
     EXPECT_EQ(BackupFixture::snapshot(*db), before);
   }
   const BackupFile::ReadResult absent = BackupFile::read(path("absent.bkx"));
   EXPECT_FALSE(absent.content);
-  EXPECT_EQ(absent.error, QStringLiteral("Le fichier « %1 » ne peut pas être lu.\n\nLa base n'a pas été modifiée.")
-                              .arg(path("absent.bkx")));
+  EXPECT_EQ(absent.error,
+            QStringLiteral("Le fichier « %1 » ne peut pas être lu.\n\nLa base n'a pas été modifiée.")
+                .arg(path("absent.bkx")));
 }
 
 TEST_F(DatabaseRestoreTest, AStatementRefusedMidwayUndoesEveryTable) {
-  db->exec(QStringLiteral("CREATE TRIGGER versement_refuse BEFORE INSERT ON versement FOR EACH ROW "
-                          "IF NEW.montant = '666,00' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = "
-                          "'Versement refusé par la banque'; END IF"));
+  db->exec(
+      QStringLiteral("CREATE TRIGGER versement_refuse BEFORE INSERT ON versement FOR EACH ROW "
+                     "IF NEW.montant = '666,00' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = "
+                     "'Versement refusé par la banque'; END IF"));
   const QString before = BackupFixture::snapshot(*db);
-  const QByteArray good = "TABLE#PAYS\r\nNulle part\r\nTABLE#ACOMPTE\r\n1#;#12#;#04/07/2005#;#A#;#1,00#;#\r\n";
+  const QByteArray good =
+      "TABLE#PAYS\r\nNulle part\r\nTABLE#ACOMPTE\r\n1#;#12#;#04/07/2005#;#A#;#1,00#;#\r\n";
   struct Case {
     const char* name;
     QByteArray file;
@@ -209,7 +230,8 @@ TEST_F(DatabaseRestoreTest, AStatementRefusedMidwayUndoesEveryTable) {
 
 TEST_F(DatabaseRestoreTest, ManyAndLargeRowsAreAllInserted) {
   QByteArray file = "TABLE#CATEGORIE\r\n";
-  for (int id = 1; id <= 1234; ++id) file += QByteArray::number(id) + "#;#Cat\xe9gorie " + QByteArray::number(id) + "\r\n";
+  for (int id = 1; id <= 1234; ++id)
+    file += QByteArray::number(id) + "#;#Cat\xe9gorie " + QByteArray::number(id) + "\r\n";
   file += "TABLE#FACTURE\r\n";
   const QByteArray contenu = QByteArray("R;D;1;2;20;0|").repeated(120000);  // about 1.5 MB
   for (int id = 1; id <= 3; ++id) {
@@ -218,7 +240,8 @@ TEST_F(DatabaseRestoreTest, ManyAndLargeRowsAreAllInserted) {
   }
   QString error;
   ASSERT_TRUE(restore(file, &error)) << error.toStdString();
-  EXPECT_EQ(db->scalar(QStringLiteral("SELECT CONCAT(COUNT(*), '/', MIN(id_categorie), '/', MAX(id_categorie)) FROM categorie")),
+  EXPECT_EQ(db->scalar(QStringLiteral(
+                "SELECT CONCAT(COUNT(*), '/', MIN(id_categorie), '/', MAX(id_categorie)) FROM categorie")),
             QStringLiteral("1234/1/1234"));
   EXPECT_EQ(db->scalar(QStringLiteral("SELECT categorie FROM categorie WHERE id_categorie = 777")),
             QStringLiteral("Catégorie 777"));

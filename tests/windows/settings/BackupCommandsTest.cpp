@@ -11,8 +11,9 @@
 namespace {
 
 const QString kFilter = QStringLiteral("Fichiers BKX (*.bkx);;Tous (*.*)");
-const QString kQuestion = QStringLiteral("Voulez-vous vraiment restaurer la base Brevix à partir de ce fichier ?\n"
-                                         "Tout les enregistrements de la base seront écrasés");
+const QString kQuestion = QStringLiteral(
+    "Voulez-vous vraiment restaurer la base Brevix à partir de ce fichier ?\n"
+    "Tout les enregistrements de la base seront écrasés");
 
 class BackupCommandsTest : public AppTest {
  protected:
@@ -35,28 +36,31 @@ class BackupCommandsTest : public AppTest {
 
 TEST_F(BackupCommandsTest, TheBackupWritesTheChosenFileAndRefreshesTheCopyOfTheConfiguration) {
   // The main window starts on other values, then the row gets the fixture's again.
-  db->exec(QStringLiteral("UPDATE configuration SET devise = 'EUR', devise_details = 'Euro', TauxTVA1 = '19,6', "
-                          "taux_conversion = '1', logo = '', ligne1_entete = 'Ancienne'"));
+  db->exec(
+      QStringLiteral("UPDATE configuration SET devise = 'EUR', devise_details = 'Euro', TauxTVA1 = '19,6', "
+                     "taux_conversion = '1', logo = '', ligne1_entete = 'Ancienne'"));
   Form1& f = form<Form1>();
   EXPECT_EQ(f.ligne1_entete, QStringLiteral("Ancienne"));
   EXPECT_EQ(f.logo, desktop.folder.path() + QStringLiteral("/Images/Logo.bmp"));
-  db->exec(QStringLiteral("UPDATE configuration SET devise = '€', devise_details = 'Euros', TauxTVA1 = '20', "
-                          "taux_conversion = '6,55957', logo = '/home/brevix/Images/Logo.bmp', "
-                          "ligne1_entete = 'L''Atelier de Seán'"));
+  db->exec(
+      QStringLiteral("UPDATE configuration SET devise = '€', devise_details = 'Euros', TauxTVA1 = '20', "
+                     "taux_conversion = '6,55957', logo = '/home/brevix/Images/Logo.bmp', "
+                     "ligne1_entete = 'L''Atelier de Seán'"));
   desktop.nextFile = path("base.bkx");
   boxes.answer(MsgResult::Ok);
   f.menuSauvegarde->trigger();
 
   ASSERT_EQ(boxes.shown.size(), 1u);
-  expectBox(0, QStringLiteral("Sauvegarde réussie."), MsgStyle::Information, QStringLiteral("Résultat de l'opération"));
+  expectBox(0, QStringLiteral("Sauvegarde réussie."), MsgStyle::Information,
+            QStringLiteral("Résultat de l'opération"));
   ASSERT_EQ(desktop.fileDialogs.size(), 1u);
   EXPECT_EQ(desktop.fileDialogs[0].kind, QStringLiteral("save"));
   EXPECT_EQ(desktop.fileDialogs[0].filter, kFilter);
   EXPECT_EQ(desktop.fileDialogs[0].proposed, QString());
   EXPECT_EQ(BackupFixture::contents(path("base.bkx")), BackupFixture::file());
   // Read and written by its owner alone.
-  const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
-                                    QFile::WriteOther | QFile::ExeOther | QFile::ExeOwner;
+  const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                    QFile::ReadOther | QFile::WriteOther | QFile::ExeOther | QFile::ExeOwner;
   EXPECT_EQ(QFile::permissions(path("base.bkx")) & (others | QFile::ReadOwner | QFile::WriteOwner),
             QFile::ReadOwner | QFile::WriteOwner);
   EXPECT_TRUE(f.isEnabled());
@@ -103,9 +107,10 @@ TEST_F(BackupCommandsTest, ABackupThatCannotBeWrittenSaysWhyAndLeavesNoFile) {
   f.menuSauvegarde->trigger();
   ASSERT_EQ(boxes.shown.size(), 1u);
   expectBox(0,
-            QStringLiteral("La table « client » ne peut pas être sauvegardée : dans la ligne id_client = 4, la colonne "
-                           "« nom » contient un retour à la ligne.\n\nLa sauvegarde n'a pas été faite : corrigez cette "
-                           "valeur puis recommencez."),
+            QStringLiteral(
+                "La table « client » ne peut pas être sauvegardée : dans la ligne id_client = 4, la colonne "
+                "« nom » contient un retour à la ligne.\n\nLa sauvegarde n'a pas été faite : corrigez cette "
+                "valeur puis recommencez."),
             MsgStyle::Exclamation, QStringLiteral("Erreur bloquante"));
   EXPECT_TRUE(QDir(files.path()).isEmpty());
 }
@@ -140,19 +145,21 @@ TEST_F(BackupCommandsTest, TheRestoreAsksThenReplacesTheTablesAndEndsTheProgram)
   f.menuRestauration->trigger();
   ASSERT_EQ(boxes.shown.size(), 2u);
   expectBox(0, kQuestion, MsgStyle::InformationYesNo, QStringLiteral("Confirmation"));
-  expectBox(1,
-            QStringLiteral("Restauration terminée. Vous devez Quitter et relancer Brevix pour prendre en compte \n"
-                           "les changements effectués. Cliquez sur OK pour quitter."),
-            MsgStyle::Information, QStringLiteral("Résultat de l'opération"));
+  expectBox(
+      1,
+      QStringLiteral("Restauration terminée. Vous devez Quitter et relancer Brevix pour prendre en compte \n"
+                     "les changements effectués. Cliquez sur OK pour quitter."),
+      MsgStyle::Information, QStringLiteral("Résultat de l'opération"));
   EXPECT_EQ(desktop.quits, 1);
   EXPECT_FALSE(Forms::isLoaded<Form1>());
   EXPECT_EQ(BackupFixture::snapshot(*db), saved);
 }
 
 TEST_F(BackupCommandsTest, ARefusedRestoreChangesNothingAndTheProgramGoesOn) {
-  db->exec(QStringLiteral("CREATE TRIGGER versement_refuse BEFORE INSERT ON versement FOR EACH ROW "
-                          "IF NEW.montant = '666,00' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = "
-                          "'Versement refusé par la banque'; END IF"));
+  db->exec(
+      QStringLiteral("CREATE TRIGGER versement_refuse BEFORE INSERT ON versement FOR EACH ROW "
+                     "IF NEW.montant = '666,00' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = "
+                     "'Versement refusé par la banque'; END IF"));
   const QString before = BackupFixture::snapshot(*db);
   Form1& f = form<Form1>();
   desktop.nextFile = path("restaurer.bkx");
@@ -162,13 +169,15 @@ TEST_F(BackupCommandsTest, ARefusedRestoreChangesNothingAndTheProgramGoesOn) {
   f.menuRestauration->trigger();
   ASSERT_EQ(boxes.shown.size(), 2u);
   expectBox(1,
-            QStringLiteral("Le fichier de sauvegarde est endommagé : la ligne 4 (table « acompte ») ne compte que 2 "
-                           "valeur(s) alors qu'il en faut 6.\n\nLa restauration n'a pas été faite : la base n'a pas été "
-                           "modifiée."),
+            QStringLiteral(
+                "Le fichier de sauvegarde est endommagé : la ligne 4 (table « acompte ») ne compte que 2 "
+                "valeur(s) alors qu'il en faut 6.\n\nLa restauration n'a pas été faite : la base n'a pas été "
+                "modifiée."),
             MsgStyle::Exclamation, QStringLiteral("Erreur bloquante"));
   EXPECT_EQ(BackupFixture::snapshot(*db), before);
 
-  BackupFixture::writeFile(desktop.nextFile, "TABLE#PAYS\r\nX\r\nTABLE#VERSEMENT\r\n5#;#12#;#01/12/2026#;#Ch\xe8que#;#666,00\r\n");
+  BackupFixture::writeFile(
+      desktop.nextFile, "TABLE#PAYS\r\nX\r\nTABLE#VERSEMENT\r\n5#;#12#;#01/12/2026#;#Ch\xe8que#;#666,00\r\n");
   boxes.shown.clear();
   boxes.answer(MsgResult::Yes).answer(MsgResult::Ok);
   f.menuRestauration->trigger();
