@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -189,6 +190,30 @@ int main(int argc, char** argv) {
   }
   db.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(importBase));
 
+  // The same two on a connection without the compressed protocol that the program's connection
+  // string asks for: how much of the difference the compression makes.
+  Database plain(QStringLiteral("bench_plain"));
+  plain.open(db.settings(), &error);
+  {
+    QSqlDatabase connection = QSqlDatabase::database(QStringLiteral("bench_plain"), false);
+    connection.close();
+    connection.setDatabaseName(
+        connection.databaseName().replace(QStringLiteral("OPTION=18475"), QStringLiteral("OPTION=16427")));
+    connection.open();
+  }
+  double plainBackupMs = 1e300, plainRestoreMs = 1e300;
+  for (int run = 0; run < kRuns; ++run) {
+    plainBackupMs =
+        std::min(plainBackupMs, bestOf(1, [&] { BackupFile::write(plain, backupFile, {}, &error); }));
+    for (const char* t : {"acompte", "client", "facture", "versement"}) {
+      db.exec(QStringLiteral("TRUNCATE TABLE %1").arg(QString::fromUtf8(t)));
+    }
+    plainRestoreMs = std::min(plainRestoreMs, bestOf(1, [&] {
+                                const BackupFile::ReadResult read = BackupFile::read(backupFile);
+                                if (read.content) DatabaseRestore::apply(plain, *read.content, &error);
+                              }));
+  }
+
   // The restored database gives back the same file.
   BackupFile::write(cnx, backupFile, {}, &error);
   QFile again(backupFile);
@@ -204,6 +229,8 @@ int main(int argc, char** argv) {
   std::printf(
       "restore %8.0f ms, mariadb import   %8.0f ms, ratio %.2f (reading and checking the file: %.0f ms)\n",
       restoreMs, importMs, restoreMs / importMs, restoreReadMs);
+  std::printf("without the compressed protocol: backup %.0f ms (ratio %.2f), restore %.0f ms (ratio %.2f)\n",
+              plainBackupMs, plainBackupMs / dumpMs, plainRestoreMs, plainRestoreMs / importMs);
   TestDatabase::release();
   return 0;
 }

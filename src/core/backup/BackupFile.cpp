@@ -5,6 +5,7 @@
 #include <QTemporaryFile>
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 #include "common/DateText.h"
 #include "common/Windows1252.h"
@@ -182,72 +183,124 @@ QString cannotRead(const Table& table, const QString& driverText) {
       .arg(table.name, driverText);
 }
 
-// The line of a row that the database joined, in the file's bytes, when it can be written as
-// it stands: no line break, exactly one separator between values (and after the last one where
-// the table wants it), none of them glued to a value ("x#;" before a separator gives "#;#;#"),
-// valid dates and Windows-1252 characters only. Nothing when any of these is in doubt.
-std::optional<QByteArray> joinedLine(const Table& table, const QByteArray& utf8) {
-  if (utf8.contains('\n') || utf8.contains('\r') || utf8.contains("#;#;#")) return std::nullopt;
+// A date as the database writes it for the file: exactly "DD/MM/YYYY", a day of the calendar.
+bool isFileDate(QByteArrayView text) {
+  if (text.size() != 10 || text[2] != '/' || text[5] != '/') return false;
+  int parts[3] = {0, 0, 0};
+  const int starts[3] = {0, 3, 6};
+  const int lengths[3] = {2, 2, 4};
+  for (int p = 0; p < 3; ++p) {
+    for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+      if (text[i] < '0' || text[i] > '9') return false;
+      parts[p] = parts[p] * 10 + (text[i] - '0');
+    }
+  }
+  return QDate::isValid(parts[2], parts[1], parts[0]);
+}
+
+// The Windows-1252 bytes of a UTF-8 text, appended to *out; false when a character has none.
+bool appendWindows1252(QByteArrayView utf8, QByteArray* out) {
+  const qsizetype start = out->size();
+  out->resize(start + utf8.size());
+  char* write = out->data() + start;
+  const auto* read = reinterpret_cast<const unsigned char*>(utf8.data());
+  const auto* const end = read + utf8.size();
+  while (read < end) {
+    // ASCII, and the letters of U+00A0 to U+00FF (two bytes, C2 or C3 first), are their own byte;
+    // ASCII goes eight bytes at a time.
+    quint64 eight = 0;
+    if (end - read >= 8 && (std::memcpy(&eight, read, 8), (eight & 0x8080808080808080ULL) == 0)) {
+      std::memcpy(write, read, 8);
+      read += 8;
+      write += 8;
+    } else if (*read < 0x80) {
+      *write++ = static_cast<char>(*read++);
+    } else if ((*read == 0xC2 || *read == 0xC3) && read + 1 < end && (read[1] & 0xC0) == 0x80 &&
+               (*read == 0xC3 || read[1] >= 0xA0)) {
+      *write++ = static_cast<char>(((read[0] & 0x1F) << 6) | (read[1] & 0x3F));
+      read += 2;
+    } else {
+      // Any other character goes through the code page's table.
+      out->resize(start);
+      const std::optional<QByteArray> bytes = Windows1252::encode(QString::fromUtf8(utf8));
+      if (!bytes) return false;
+      *out += *bytes;
+      return true;
+    }
+  }
+  out->resize(write - out->data());
+  return true;
+}
+
+// Appends to *out the file's line of a row that the database joined, when the line can be
+// written as it stands: no line break, exactly one separator between values (and after the
+// last one where the table wants it), none of them glued to a value ("x#;" before a separator
+// gives "#;#;#"), valid dates and Windows-1252 characters only. False, with *out as it was,
+// when any of these is in doubt.
+bool appendJoinedLine(const Table& table, QByteArrayView utf8, QByteArray* out) {
+  if (utf8.contains('\n') || utf8.contains('\r')) return false;
   const int columns = static_cast<int>(table.columns.size());
   const int pieces = columns + (table.finalSeparator ? 1 : 0);
+  const qsizetype size = utf8.size();
   int piece = 0;
   qsizetype from = 0;
   while (true) {
-    const qsizetype at = utf8.indexOf("#;#", from);
-    const qsizetype end = at < 0 ? utf8.size() : at;
-    if (piece >= pieces) return std::nullopt;
+    // The next separator, from where the piece starts.
+    qsizetype at = utf8.indexOf('#', from);
+    while (at >= 0 && !(at + 2 < size && utf8[at + 1] == ';' && utf8[at + 2] == '#'))
+      at = utf8.indexOf('#', at + 1);
+    const qsizetype end = at < 0 ? size : at;
+    if (piece >= pieces) return false;
     if (piece < columns && table.columns[piece].kind == Kind::Date &&
-        !fileDate(QString::fromLatin1(utf8.constData() + from, end - from))) {
-      return std::nullopt;
+        !isFileDate(utf8.sliced(from, end - from))) {
+      return false;
     }
     ++piece;
     if (at < 0) break;
+    if (at + 4 < size && utf8[at + 3] == ';' && utf8[at + 4] == '#') return false;
     from = at + 3;
   }
-  if (piece != pieces) return std::nullopt;
-  // Letters of the first 256 code points are their own byte; the code page's table maps the rest.
-  const QString text = QString::fromUtf8(utf8);
-  QByteArray bytes(text.size(), Qt::Uninitialized);
-  char* out = bytes.data();
-  for (const QChar c : text) {
-    const char16_t u = c.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-      *out++ = static_cast<char>(u);
-      continue;
-    }
-    const std::optional<QByteArray> mapped = Windows1252::encode(QString(c));
-    if (!mapped) return std::nullopt;
-    *out++ = mapped->at(0);
+  if (piece != pieces) return false;
+  const qsizetype start = out->size();
+  if (!appendWindows1252(utf8, out)) {
+    out->resize(start);
+    return false;
   }
-  return bytes;
+  *out += "\r\n";
+  return true;
 }
 
-// A table keyed by a number: the database joins each row's values into its line, which is
-// written as it stands when nothing in it is in doubt; otherwise that row is read again and
-// written value by value, which also names what cannot be written.
-bool writeJoinedRows(const Database& db, const Table& table, Output& out, QString* error) {
+// The expression that joins a row's values into its line as the file writes them.
+QString joinedLineSql(const Table& table) {
   QStringList values;
   for (const Column& column : table.columns) {
     values << (column.kind == Kind::Date
                    ? QStringLiteral("DATE_FORMAT(") + column.name + QStringLiteral(", '%d/%m/%Y')")
                    : column.name);
   }
-  const QString key = table.columns[0].name;
-  const QString joined = QStringLiteral("CONCAT(") + values.join(QStringLiteral(", '#;#', ")) +
-                         (table.finalSeparator ? QStringLiteral(", '#;#')") : QStringLiteral(")"));
-  Query rows = db.run(QStringLiteral("SELECT CAST(") + joined + QStringLiteral(" AS BINARY) AS line, ") +
-                      key + QStringLiteral(" AS row_key FROM ") + table.name + QStringLiteral(" ORDER BY ") +
-                      table.order.join(QStringLiteral(" ASC, ")) + QStringLiteral(" ASC"));
+  return QStringLiteral("CONCAT(") + values.join(QStringLiteral(", '#;#', ")) +
+         (table.finalSeparator ? QStringLiteral(", '#;#')") : QStringLiteral(")"));
+}
+
+// The rows of a numbered table whose keys go from first to last, one line each: a line that
+// appendJoinedLine() takes is written as it stands; any other row is read again and written value
+// by value, which also names what cannot be written.
+bool writeRowLines(const Database& db, const Table& table, int first, int last, Output& out, QString* error) {
+  const QString& key = table.columns[0].name;
+  Query rows =
+      db.run(QStringLiteral("SELECT CAST(") + joinedLineSql(table) + QStringLiteral(" AS BINARY) AS line, ") +
+                 key + QStringLiteral(" AS row_key FROM ") + table.name + QStringLiteral(" WHERE ") + key +
+                 QStringLiteral(" BETWEEN ? AND ? ORDER BY ") + key + QStringLiteral(" ASC"),
+             {first, last});
   if (!rows.ok()) {
     *error = cannotRead(table, rows.error());
     return false;
   }
   while (rows.next()) {
     const QVariant line = rows.value(0);
-    const std::optional<QByteArray> bytes =
-        line.isNull() ? std::nullopt : joinedLine(table, line.toByteArray());
-    if (bytes) {
-      if (!out.add(*bytes + "\r\n")) return false;
+    QByteArray bytes;
+    if (!line.isNull() && appendJoinedLine(table, line.toByteArray(), &bytes)) {
+      if (!out.add(bytes)) return false;
       continue;
     }
     Query row = db.run(QStringLiteral("SELECT * FROM ") + table.name + QStringLiteral(" WHERE ") + key +
@@ -262,10 +315,64 @@ bool writeJoinedRows(const Database& db, const Table& table, Output& out, QStrin
   return true;
 }
 
+// The file's bytes of a group of joined lines, when the group came back whole (not cut short by
+// the server's length limit, no row without its line) and every one of its lines can be
+// written as it stands.
+std::optional<QByteArray> groupLines(const Table& table, const QByteArray& joined, qint64 rows,
+                                     qint64 lineBytes) {
+  if (joined.size() != lineBytes + rows - 1) return std::nullopt;
+  QByteArray bytes;
+  bytes.reserve(joined.size() + rows);
+  qint64 lines = 0;
+  for (qsizetype from = 0; from <= joined.size(); ++lines) {
+    qsizetype end = joined.indexOf('\n', from);
+    if (end < 0) end = joined.size();
+    if (!appendJoinedLine(table, QByteArrayView(joined).sliced(from, end - from), &bytes))
+      return std::nullopt;
+    from = end + 1;
+  }
+  // A value holding a line break gives more lines than rows.
+  if (lines != rows) return std::nullopt;
+  return bytes;
+}
+
+// A table keyed by a number, read in groups of consecutive keys: the database joins each row's
+// values into its line and the group's lines into one text (joined by a line feed written as
+// such, whatever the server makes of backslashes), so that a large table takes few round trips. A group that
+// cannot be written as it came is read again a row at a time.
+bool writeNumberedTable(const Database& db, const Table& table, Output& out, QString* error) {
+  const QString& key = table.columns[0].name;
+  const QString line = joinedLineSql(table);
+  Query groups =
+      db.run(QStringLiteral("SELECT MIN(") + key + QStringLiteral(") AS first_key, MAX(") + key +
+             QStringLiteral(") AS last_key, COUNT(*) AS row_count, SUM(LENGTH(") + line +
+             QStringLiteral(")) AS line_bytes, CAST(GROUP_CONCAT(") + line + QStringLiteral(" ORDER BY ") +
+             key + QStringLiteral(" SEPARATOR '\n') AS BINARY) AS joined FROM ") + table.name +
+             QStringLiteral(" GROUP BY ") + key + QStringLiteral(" DIV 128 ORDER BY first_key"));
+  if (!groups.ok()) {
+    *error = cannotRead(table, groups.error());
+    return false;
+  }
+  while (groups.next()) {
+    // Columns in the order of the statement: the connection reads them forward only.
+    const int first = groups.value(0).toInt();
+    const int last = groups.value(1).toInt();
+    const qint64 rows = groups.value(2).toLongLong();
+    const qint64 lineBytes = groups.value(3).toLongLong();
+    const std::optional<QByteArray> bytes = groupLines(table, groups.value(4).toByteArray(), rows, lineBytes);
+    if (bytes) {
+      if (!out.add(*bytes)) return false;
+    } else if (!writeRowLines(db, table, first, last, out, error)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool writeTable(const Database& db, const Table& table, Output& out, const RowSeen& rowSeen, QString* error) {
   if (!out.add(Windows1252::encode(table.header).value_or(QByteArray()) + "\r\n")) return false;
   // Neither the table's name nor its columns come from outside: they are the program's own.
-  if (table.columns[0].kind == Kind::Key) return writeJoinedRows(db, table, out, error);
+  if (table.columns[0].kind == Kind::Key) return writeNumberedTable(db, table, out, error);
   Query rows = db.run(QStringLiteral("SELECT * FROM %1 ORDER BY %2 ASC")
                           .arg(table.name, table.order.join(QStringLiteral(" ASC, "))));
   if (!rows.ok()) {
@@ -277,7 +384,7 @@ bool writeTable(const Database& db, const Table& table, Output& out, const RowSe
 
 }  // namespace
 
-bool write(const Database& db, const QString& path, const RowSeen& configurationSeen, QString* error) {
+bool write(Database& db, const QString& path, const RowSeen& configurationSeen, QString* error) {
   const QFileInfo target(path);
   // A temporary file is created for its owner alone (0600) and removed unless it is completed.
   QTemporaryFile file(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
@@ -288,13 +395,20 @@ bool write(const Database& db, const QString& path, const RowSeen& configuration
     return false;
   }
   Output out(file);
+  // Every table is read from one snapshot of the database, so that a document saved meanwhile
+  // from another workstation is in the file whole, with its deposits and payments, or not at
+  // all. Nothing is written: the transaction is only ended.
+  const bool snapshot = db.begin();
+  QString refused;
+  bool complete = true;
   for (const Table& table : BackupTables::all()) {
     const RowSeen& seen = table.name == QLatin1String("configuration") ? configurationSeen : RowSeen();
-    QString refused;
-    if (!writeTable(db, table, out, seen, &refused)) {
-      *error = refused.isEmpty() ? notWritten(path) : refused;
-      return false;
-    }
+    complete = complete && writeTable(db, table, out, seen, &refused);
+  }
+  if (snapshot) db.rollback();
+  if (!complete) {
+    *error = refused.isEmpty() ? notWritten(path) : refused;
+    return false;
   }
   if (!out.flush()) {
     *error = notWritten(path);

@@ -17,13 +17,13 @@ namespace BackupFile {
 // Called with the configuration row as the backup writes it.
 using RowSeen = std::function<void(const Query& row)>;
 
-// Writes every table of the database into the file at path. The file is written under a
-// temporary name beside it (mode 0600: it holds client data) and takes the name only once it is
-// complete, replacing any file of that name. A value that the file cannot carry, a table that
+// Writes every table of the database, as one moment of it, into the file at path. The file is
+// written under a temporary name beside it (mode 0600: it holds client data) and takes the name
+// only once it is complete, replacing any file of that name. A value that the file cannot carry, a table that
 // cannot be read, or a file that cannot be written stops the backup: false, with a French
 // description in *error that names the table, the row and the column at fault; no file is then
 // left behind and a file of that name stays as it was.
-bool write(const Database& db, const QString& path, const RowSeen& configurationSeen, QString* error);
+bool write(Database& db, const QString& path, const RowSeen& configurationSeen, QString* error);
 
 // The rows of one table of a backup file, each value ready to be bound in table order.
 struct TableRows {

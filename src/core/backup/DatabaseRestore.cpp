@@ -9,7 +9,7 @@ constexpr qsizetype kBytesPerStatement = 2 << 20;
 
 qsizetype sizeOf(const Value& value) {
   const QVariant& v = value.variant();
-  return v.typeId() == QMetaType::QByteArray ? v.toByteArray().size() : 8;
+  return v.typeId() == QMetaType::QByteArray ? static_cast<const QByteArray*>(v.constData())->size() : 8;
 }
 
 bool replaceRows(Database& db, const BackupFile::TableRows& rows, QString* error) {

@@ -49,6 +49,20 @@ TEST_F(BackupFileTest, WritesEveryTableByteForByteForItsOwnerAlone) {
   EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("base.bkx")});
 }
 
+TEST_F(BackupFileTest, EveryTableIsReadAtTheSameMoment) {
+  BackupFixture::fill(*db);
+  QString error;
+  // Another workstation saves an invoice with its payment while the backup is under way.
+  ASSERT_TRUE(backup(path("base.bkx"), &error, [&](const Query&) {
+    db->exec(
+        QStringLiteral("INSERT INTO facture (id_facture, numero_facture, type_facture, date_creation, "
+                       "date_echeance) VALUES (30, 2, 'Facture', '2026-12-16', '2026-12-16')"));
+    db->exec(QStringLiteral("INSERT INTO versement VALUES (8, 30, '2026-12-16', 'Virement', '5,00')"));
+  })) << error.toStdString();
+  EXPECT_EQ(BackupFixture::contents(path("base.bkx")), BackupFixture::file());
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM facture")), QStringLiteral("3"));
+}
+
 TEST_F(BackupFileTest, AnEmptyDatabaseGivesItsTenHeaderLines) {
   BackupFixture::emptyEveryTable(*db);
   QString error;
