@@ -63,6 +63,34 @@ TEST_F(BackupFileTest, EveryTableIsReadAtTheSameMoment) {
   EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM facture")), QStringLiteral("3"));
 }
 
+TEST_F(BackupFileTest, LargeDocumentsAndManyRowsAreWrittenWhole) {
+  BackupFixture::fill(*db);
+  const QByteArray contenu = QByteArray("R;D\xc3\xa9;1;2;20;0|").repeated(100000);  // about 1.7 MB
+  for (int id = 20; id <= 22; ++id) {
+    db->exec(QStringLiteral(
+                 "INSERT INTO facture (id_facture, numero_facture, type_facture, contenu, date_creation, "
+                 "date_echeance) VALUES (?, ?, 'Devis', ?, '2026-12-16', '2026-12-16')"),
+             {id, id, QString::fromUtf8(contenu)});
+  }
+  for (int id = 100; id < 1100; ++id) {
+    db->exec(QStringLiteral("INSERT INTO sorties_espece VALUES (?, '2026-12-16', '1', ?)"),
+             {id, QStringLiteral("n°%1").arg(id)});
+  }
+  QString error;
+  ASSERT_TRUE(backup(path("base.bkx"), &error)) << error.toStdString();
+  const QByteArray file = BackupFixture::contents(path("base.bkx"));
+  const QByteArray line = "#;#Devis#;#0#;##;#16/12/2026#;#16/12/2026#;##;#" +
+                          QByteArray("R;D\xe9;1;2;20;0|").repeated(100000) + "#;##;##;##;#0#;##;#\r\n";
+  for (int id : {20, 21, 22}) {
+    EXPECT_TRUE(file.contains("\r\n" + QByteArray::number(id) + "#;#" + QByteArray::number(id) + line)) << id;
+  }
+  QByteArray outflows;
+  for (int id = 100; id < 1100; ++id) {
+    outflows += QByteArray::number(id) + "#;#16/12/2026#;#1#;#n\xb0" + QByteArray::number(id) + "\r\n";
+  }
+  EXPECT_TRUE(file.endsWith(outflows));
+}
+
 TEST_F(BackupFileTest, AnEmptyDatabaseGivesItsTenHeaderLines) {
   BackupFixture::emptyEveryTable(*db);
   QString error;

@@ -75,6 +75,12 @@ TEST_F(DatabaseRestoreTest, ABackupRestoredGivesBackEveryRowWithItsKey) {
   // Restoring the same file again leaves the database as it is.
   ASSERT_TRUE(restore(file, &error)) << error.toStdString();
   EXPECT_EQ(BackupFixture::snapshot(*db), before);
+
+  // And so does restoring it on a database whose tables are all empty.
+  BackupFixture::emptyEveryTable(*db);
+  ASSERT_TRUE(restore(file, &error)) << error.toStdString();
+  EXPECT_EQ(BackupFixture::snapshot(*db), before);
+  EXPECT_EQ(backup(), file);
 }
 
 TEST_F(DatabaseRestoreTest, LinesAreReadAsTheFileFormatSays) {
