@@ -12,7 +12,7 @@
 #include <cstdio>
 
 #include "TestDatabase.h"
-#include "common/Database.h"
+#include "core/Database.h"
 #include "core/backup/BackupFile.h"
 #include "core/backup/DatabaseRestore.h"
 

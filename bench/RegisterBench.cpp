@@ -1,5 +1,6 @@
-// Register refresh against a database of 20 000 documents of every kind, compared with the floor
-// for the same work: the same statements run through the database layer alone, without the list.
+// Register refresh against a database of 20 000 documents of every kind, compared with the
+// statements alone: the document store's page (three statements for the whole page) and, as the
+// comparison, the old per-row reading (the page, then a category and the payments for each row).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,10 +12,12 @@
 
 #include "TestDatabase.h"
 #include "TestDoubles.h"
-#include "common/ConfigFile.h"
-#include "common/Database.h"
+#include "core/ConfigFile.h"
+#include "core/Database.h"
+#include "core/DocumentStore.h"
 #include "platform/Forms.h"
-#include "shell/Form1.h"
+#include "windows/shell/Form1.h"
+#include "windows/Windows.h"
 
 namespace {
 
@@ -52,7 +55,13 @@ void fill(TestDatabase& db) {
   (void)db;
 }
 
-// The register's statements and column reads, without building the list.
+// The document store's page with its figures, without building the list.
+int pageWork(int limit) {
+  QString error;
+  return static_cast<int>(DocumentStore::listForRegister(Database::shared(), limit, &error).size());
+}
+
+// The old per-row statements and column reads, without building the list.
 int floorWork(int limit) {
   const Database& cnx = Database::shared();
   int rows = 0;
@@ -87,11 +96,15 @@ void refresh(int limit) {
 void BM_Refresh_ListItems(benchmark::State& state) {
   for (auto _ : state) refresh(static_cast<int>(state.range(0)));
 }
-void BM_Floor(benchmark::State& state) {
+void BM_StorePage(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(pageWork(static_cast<int>(state.range(0))));
+}
+void BM_OldPerRowFloor(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(floorWork(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_Refresh_ListItems)->Arg(200)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Floor)->Arg(200)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StorePage)->Arg(200)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OldPerRowFloor)->Arg(200)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 template <class Work>
 double bestOf(int runs, Work work) {
@@ -111,6 +124,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QStandardPaths::setTestModeEnabled(true);
+  provideWindows();
   FakeDesktop desktop;
   Desktop::install(&desktop);
   TestDatabase& db = TestDatabase::fresh();
@@ -127,9 +141,10 @@ int main(int argc, char** argv) {
   for (int limit : {200, 5000}) {
     const int runs = limit == 200 ? 20 : 5;
     const double register_ms = bestOf(runs, [&] { refresh(limit); });
+    const double page_ms = bestOf(runs, [&] { pageWork(limit); });
     const double floor_ms = bestOf(runs, [&] { floorWork(limit); });
-    std::printf("limit %5d: refresh %8.2f ms, floor %8.2f ms, ratio %.2f\n", limit, register_ms, floor_ms,
-                register_ms / floor_ms);
+    std::printf("limit %5d: refresh %8.2f ms, store page %8.2f ms, old per-row statements %8.2f ms\n", limit,
+                register_ms, page_ms, floor_ms);
   }
   Forms::unloadAll();
   TestDatabase::release();

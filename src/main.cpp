@@ -1,12 +1,12 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
-#include <QScreen>
 
 #include "platform/Forms.h"
 #include "platform/Resources.h"
-#include "settings/FormConnexion.h"
-#include "shell/Form1.h"
+#include "windows/settings/FormConnexion.h"
+#include "windows/shell/Form1.h"
+#include "windows/Windows.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -16,13 +16,11 @@ int main(int argc, char* argv[]) {
   QApplication::setFont(font);
   QIcon::setThemeName(QStringLiteral("Tango"));
   loadResources();
+  provideWindows();
 
   Form1& main = form<Form1>();
   // After a failed connection the main window stays hidden behind the connection settings.
   const bool repairing = Forms::isLoaded<FormConnexion>() && form<FormConnexion>().isVisible();
-  if (!repairing) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) main.setGeometry(screen->availableGeometry());
-    main.showMaximized();
-  }
+  if (!repairing) main.showOnScreen();
   return QApplication::exec();
 }

@@ -4,7 +4,7 @@
 #include <QTextStream>
 #include <cstdio>
 
-#include "common/ConfigFile.h"
+#include "core/ConfigFile.h"
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);

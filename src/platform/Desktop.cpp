@@ -8,14 +8,10 @@
 #include <QProcess>
 #include <QScreen>
 
-QDate Desktop::today() const { return QDate::currentDate(); }
-
 QSize Desktop::screenPixels() const {
   const QScreen* screen = QGuiApplication::primaryScreen();
   return screen ? screen->size() : QSize(1024, 768);
 }
-
-QString Desktop::programFolder() const { return QCoreApplication::applicationDirPath(); }
 
 bool Desktop::startProgram(const QString& program, const QStringList& arguments) {
   return QProcess::startDetached(program, arguments);
@@ -31,14 +27,16 @@ QString Desktop::saveFileName(const QString& caption, const QString& filter) {
   return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, {}, filter);
 }
 
-QString Desktop::openFileNameProposing(const QString& caption, const QString& filter,
-                                       const QString& proposed) {
+QString Desktop::saveFileAs(const QString& caption, const QString& filter, const QString& proposed) {
+  return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, proposed, filter);
+}
+
+QString Desktop::openFileAs(const QString& caption, const QString& filter, const QString& proposed) {
   return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, proposed, filter);
 }
 
-QString Desktop::saveFileNameProposing(const QString& caption, const QString& filter,
-                                       const QString& proposed) {
-  return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, proposed, filter);
+QString Desktop::chooseFolder(QWidget* owner, const QString& title) {
+  return QFileDialog::getExistingDirectory(owner, title);
 }
 
 void Desktop::quit() { QCoreApplication::quit(); }
@@ -52,4 +50,7 @@ Desktop& Desktop::current() {
   return installed ? *installed : real;
 }
 
-void Desktop::install(Desktop* desktop) { installed = desktop; }
+void Desktop::install(Desktop* desktop) {
+  installed = desktop;
+  Environment::install(desktop);
+}

@@ -1,6 +1,7 @@
 #include "platform/Forms.h"
 
 #include <QPointer>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -9,7 +10,18 @@ std::vector<std::pair<std::type_index, QPointer<QWidget>>>& windows() {
   static std::vector<std::pair<std::type_index, QPointer<QWidget>>> list;
   return list;
 }
+std::map<QString, std::function<QWidget*()>>& roles() {
+  static std::map<QString, std::function<QWidget*()>> provided;
+  return provided;
+}
 }  // namespace
+
+void Forms::provide(const QString& role, std::function<QWidget*()> window) { roles()[role] = std::move(window); }
+
+QWidget* Forms::byRole(const QString& role) {
+  const auto it = roles().find(role);
+  return it == roles().end() ? nullptr : it->second();
+}
 
 QWidget* Forms::find(std::type_index type) {
   for (auto& [t, w] : windows()) {

@@ -2,17 +2,7 @@
 
 #include <QString>
 
-// Message-box styles: the icon and the buttons of a box.
-namespace MsgStyle {
-constexpr int OkOnly = 0;
-constexpr int YesNo = 4;
-constexpr int Critical = 16;        // stop icon, OK
-constexpr int CriticalYesNo = 20;   // stop icon, Yes and No
-constexpr int Exclamation = 48;     // exclamation icon, OK
-constexpr int ExclamationYesNo = 52;
-constexpr int Information = 64;     // information icon, OK
-constexpr int InformationYesNo = 68;
-}  // namespace MsgStyle
+#include "core/MessageStyle.h"
 
 enum class MsgResult { Ok, Yes, No };
 

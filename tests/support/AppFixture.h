@@ -4,7 +4,7 @@
 
 #include "TestDatabase.h"
 #include "TestDoubles.h"
-#include "common/ConfigFile.h"
+#include "core/ConfigFile.h"
 
 // A window test on a fresh database whose config.ini, in the fake program folder, connects
 // to it (password in clear unless a test rewrites it).

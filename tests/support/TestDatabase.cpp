@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <cstdlib>
 
 namespace {
@@ -60,6 +63,7 @@ TestDatabase::TestDatabase() : own_(QStringLiteral("test_fixture")) {
 
 TestDatabase::~TestDatabase() {
   own_.run(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name_));
+  own_.run(QStringLiteral("DROP USER IF EXISTS '%1_u'@'127.0.0.1'").arg(name_));
 }
 
 namespace {
@@ -72,10 +76,60 @@ TestDatabase& TestDatabase::fresh() {
   return *instance;
 }
 
+namespace {
+const QString kAdminConnection = QStringLiteral("test_admin");
+}
+
 void TestDatabase::release() {
   delete instance;
   instance = nullptr;
   Database::shared().close();
+  if (QSqlDatabase::contains(kAdminConnection)) {
+    QSqlDatabase::database(kAdminConnection, false).close();
+    QSqlDatabase::removeDatabase(kAdminConnection);
+  }
+}
+
+void TestDatabase::admin(const QString& sql) {
+  if (!QSqlDatabase::contains(kAdminConnection)) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), kAdminConnection);
+    const QString socket = env("BREVIX_TEST_DB_ADMIN_SOCKET");
+    db.setDatabaseName(socket.isEmpty() ? connectionString(serverSettings())
+                                        : QStringLiteral("DRIVER={MySQL ODBC 3.51 Driver};SERVER=localhost;SOCKET={") +
+                                              socket + QStringLiteral("};UID=root;OPTION=18475"));
+  }
+  QSqlDatabase db = QSqlDatabase::database(kAdminConnection, false);
+  if (!db.isOpen() && !db.open()) {
+    ADD_FAILURE() << "administrator connection refused: " << db.lastError().text().toStdString();
+    return;
+  }
+  QSqlQuery q(db);
+  if (!q.exec(sql)) ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
+}
+
+int TestDatabase::sharedConnectionId() {
+  Query q = Database::shared().run(QStringLiteral("SELECT CONNECTION_ID() AS id"));
+  if (!q.next()) ADD_FAILURE() << "connection id unread: " << q.error().toStdString();
+  return q.integer("id");
+}
+
+void TestDatabase::killShared() {
+  admin(QStringLiteral("KILL %1").arg(sharedConnectionId()));
+}
+
+ConnectionSettings TestDatabase::lockableAccount() {
+  ConnectionSettings s = settings();
+  s.user = name_ + QStringLiteral("_u");
+  s.password = QStringLiteral("verrou;%1").arg(std::rand());
+  admin(QStringLiteral("DROP USER IF EXISTS '%1'@'127.0.0.1'").arg(s.user));
+  admin(QStringLiteral("CREATE USER '%1'@'127.0.0.1' IDENTIFIED BY '%2'").arg(s.user, s.password));
+  admin(QStringLiteral("GRANT ALL PRIVILEGES ON %1.* TO '%2'@'127.0.0.1'").arg(name_, s.user));
+  return s;
+}
+
+void TestDatabase::lockAccount(bool locked) {
+  admin(QStringLiteral("ALTER USER '%1_u'@'127.0.0.1' ACCOUNT %2")
+            .arg(name_, locked ? QStringLiteral("LOCK") : QStringLiteral("UNLOCK")));
 }
 
 void TestDatabase::reset() {

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "common/Database.h"
+#include "core/Database.h"
 
 // A database of the test program's own on the test server, with the program's tables and
 // default rows. The server and an account come from BREVIX_TEST_DB_* (set by scripts/test).
@@ -27,6 +27,20 @@ class TestDatabase {
 
   const QString& name() const { return name_; }
 
+  // ---- What the server's administrator does while the program runs, on a connection of its
+  // own kept for the test program (through the server's socket when BREVIX_TEST_DB_ADMIN_SOCKET
+  // names it): a table lock taken there holds until it is released there.
+  static void admin(const QString& sql);
+  // The server's id of the program's shared connection, read on it.
+  static int sharedConnectionId();
+  // Ends the program's shared connection on the server (KILL of its id).
+  static void killShared();
+
+  // An account of this database's own, with every right on it, that a test can lock out and
+  // let in again while the program is connected with it.
+  ConnectionSettings lockableAccount();
+  void lockAccount(bool locked);
+
  private:
   TestDatabase();
   ~TestDatabase();
@@ -36,4 +50,13 @@ class TestDatabase {
   Database own_;
   QStringList tables_;
   QStringList defaultRows_;
+};
+
+// Connections opened while the guard lives get these time limits.
+class TimeLimitsForTest {
+ public:
+  explicit TimeLimitsForTest(TimeLimits limits) { Database::overrideTimeLimits(limits); }
+  ~TimeLimitsForTest() { Database::overrideTimeLimits(std::nullopt); }
+  TimeLimitsForTest(const TimeLimitsForTest&) = delete;
+  TimeLimitsForTest& operator=(const TimeLimitsForTest&) = delete;
 };

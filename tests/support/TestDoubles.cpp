@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 
-#include "common/Database.h"
+#include "core/Database.h"
 #include "platform/Forms.h"
 
 void WindowTest::TearDown() {

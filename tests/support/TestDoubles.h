@@ -9,6 +9,7 @@
 
 #include "platform/Desktop.h"
 #include "platform/MessageBox.h"
+#include "SilentServer.h"
 
 // Message boxes answered from a script: each box takes the next answer queued; a box with no
 // answer queued fails the test. Every box shown is recorded.
@@ -57,30 +58,33 @@ class FakeDesktop : public Desktop {
   }
   QString openFileName(const QString&, const QString&) override { return nextFile; }
   QString saveFileName(const QString&, const QString&) override { return nextFile; }
+  QString saveFileAs(const QString&, const QString& filter, const QString& proposed) override {
+    proposedNames.push_back(proposed);
+    dialogFilters.push_back(filter);
+    return nextFile;
+  }
+  QString openFileAs(const QString&, const QString& filter, const QString& proposed) override {
+    openProposedNames.push_back(proposed);
+    dialogFilters.push_back(filter);
+    return nextFile;
+  }
+  QString chooseFolder(QWidget*, const QString& title) override {
+    folderTitles.push_back(title);
+    return nextFolder;
+  }
   void quit() override { ++quits; }
-
-  // File dialogs that propose a file: each one shown is recorded, and answered with nextFile.
-  struct FileDialog {
-    QString kind;  // "open" or "save"
-    QString filter;
-    QString proposed;
-  };
-  QString openFileNameProposing(const QString&, const QString& filter, const QString& proposed) override {
-    fileDialogs.push_back({QStringLiteral("open"), filter, proposed});
-    return nextFile;
-  }
-  QString saveFileNameProposing(const QString&, const QString& filter, const QString& proposed) override {
-    fileDialogs.push_back({QStringLiteral("save"), filter, proposed});
-    return nextFile;
-  }
-  std::vector<FileDialog> fileDialogs;
 
   QDate day = QDate(2026, 12, 14);
   QSize screen = QSize(1280, 1024);
   QTemporaryDir folder;
   QString nextFile;
+  QString nextFolder;                // what the folder chooser answers; empty: cancelled
+  std::vector<QString> folderTitles;  // the prompt of each folder chooser shown
   std::vector<QString> started;
   std::vector<QUrl> opened;
+  std::vector<QString> proposedNames;  // what each saveFileAs dialog proposed
+  std::vector<QString> openProposedNames;  // what each openFileAs dialog proposed
+  std::vector<QString> dialogFilters;      // the filter of each saveFileAs and openFileAs dialog
   int quits = 0;
 };
 

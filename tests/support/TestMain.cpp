@@ -7,6 +7,7 @@
 
 #include "TestDatabase.h"
 #include "platform/Resources.h"
+#include "windows/Windows.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   QIcon::setThemeSearchPaths(iconPaths + QStringList{QStringLiteral("/usr/share/icons")});
   QIcon::setThemeName(QStringLiteral("Tango"));
   loadResources();
+  provideWindows();
   testing::InitGoogleTest(&argc, argv);
   const int result = RUN_ALL_TESTS();
   TestDatabase::release();

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/DateText.h"
-#include "common/Windows1252.h"
+#include "core/DateText.h"
+#include "core/Windows1252.h"
 
 namespace BackupFile {
 namespace {

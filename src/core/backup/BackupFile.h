@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "common/Database.h"
+#include "core/Database.h"
 #include "core/backup/BackupTables.h"
 
 // The backup file: the whole database in one Windows-1252 text file with CR LF after every line.

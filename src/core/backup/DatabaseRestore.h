@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "common/Database.h"
+#include "core/Database.h"
 #include "core/backup/BackupFile.h"
 
 // Loading a backup file's rows back into the database.

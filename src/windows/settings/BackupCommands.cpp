@@ -3,7 +3,7 @@
 #include "core/backup/BackupFile.h"
 #include "core/backup/DatabaseRestore.h"
 #include "platform/MessageBox.h"
-#include "shell/Form1.h"
+#include "windows/shell/Form1.h"
 
 namespace BackupCommands {
 namespace {

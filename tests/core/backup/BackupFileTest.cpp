@@ -6,8 +6,10 @@
 
 #include "BackupFixture.h"
 #include "TestDatabase.h"
-#include "TestDoubles.h"
 #include "core/backup/BackupFile.h"
+
+// Readable texts in test failures.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

@@ -4,9 +4,11 @@
 
 #include "BackupFixture.h"
 #include "TestDatabase.h"
-#include "TestDoubles.h"
 #include "core/backup/BackupFile.h"
 #include "core/backup/DatabaseRestore.h"
+
+// Readable texts in test failures.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

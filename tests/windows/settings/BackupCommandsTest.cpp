@@ -6,7 +6,7 @@
 #include "AppFixture.h"
 #include "BackupFixture.h"
 #include "platform/Forms.h"
-#include "shell/Form1.h"
+#include "windows/shell/Form1.h"
 
 namespace {
 
@@ -53,10 +53,8 @@ TEST_F(BackupCommandsTest, TheBackupWritesTheChosenFileAndRefreshesTheCopyOfTheC
   ASSERT_EQ(boxes.shown.size(), 1u);
   expectBox(0, QStringLiteral("Sauvegarde réussie."), MsgStyle::Information,
             QStringLiteral("Résultat de l'opération"));
-  ASSERT_EQ(desktop.fileDialogs.size(), 1u);
-  EXPECT_EQ(desktop.fileDialogs[0].kind, QStringLiteral("save"));
-  EXPECT_EQ(desktop.fileDialogs[0].filter, kFilter);
-  EXPECT_EQ(desktop.fileDialogs[0].proposed, QString());
+  EXPECT_EQ(desktop.proposedNames, std::vector<QString>{QString()});
+  EXPECT_EQ(desktop.dialogFilters, std::vector<QString>{kFilter});
   EXPECT_EQ(BackupFixture::contents(path("base.bkx")), BackupFixture::file());
   // Read and written by its owner alone.
   const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
@@ -133,10 +131,8 @@ TEST_F(BackupCommandsTest, TheRestoreAsksThenReplacesTheTablesAndEndsTheProgram)
   f.menuRestauration->trigger();
   ASSERT_EQ(boxes.shown.size(), 1u);
   expectBox(0, kQuestion, MsgStyle::InformationYesNo, QStringLiteral("Confirmation"));
-  ASSERT_EQ(desktop.fileDialogs.size(), 2u);
-  EXPECT_EQ(desktop.fileDialogs[1].kind, QStringLiteral("open"));
-  EXPECT_EQ(desktop.fileDialogs[1].filter, kFilter);
-  EXPECT_EQ(desktop.fileDialogs[1].proposed, path("base.bkx"));
+  EXPECT_EQ(desktop.openProposedNames, std::vector<QString>{path("base.bkx")});
+  EXPECT_EQ(desktop.dialogFilters, (std::vector<QString>{kFilter, kFilter}));
   EXPECT_EQ(BackupFixture::snapshot(*db), changed);
   EXPECT_EQ(desktop.quits, 0);
 

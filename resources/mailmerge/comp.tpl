@@ -1,0 +1,2 @@
+%PATH%
+zip -X -r -q -D -y -n mimetype %FILE% mimetype .

@@ -1,0 +1,2 @@
+%PATH%
+unzip -o -q %FILE%

@@ -1,0 +1,107 @@
+#include "core/ClientStore.h"
+
+#include "core/DocumentText.h"
+
+namespace {
+Database& db() {
+  return Database::shared();
+}
+}  // namespace
+
+namespace ClientStore {
+
+std::vector<ClientListEntry> listed(const QString& filterKey) {
+  const ClientFilter& filter = clientFilter(filterKey);
+  Values values;
+  for (const char* v : filter.values) values.emplace_back(v);
+  Query q = db().run(QStringLiteral("SELECT * FROM client WHERE ") + QLatin1String(filter.condition) +
+                         QStringLiteral(" ORDER By nom,societe"),
+                     values);
+  std::vector<ClientListEntry> entries;
+  while (q.next()) {
+    const ClientRow row = ClientRow::from(q);
+    if (row.id_client > 0) entries.push_back(listEntry(row));
+  }
+  return entries;
+}
+
+std::vector<ClientListEntry> forEditors(QString* error) {
+  std::vector<ClientListEntry> entries;
+  Query q = db().run(QStringLiteral("SELECT * FROM client ORDER BY nom,societe ASC"));
+  if (!q.ok()) *error = q.error();
+  while (q.next()) {
+    if (auto entry = editorEntry(ClientRow::from(q))) entries.push_back(std::move(*entry));
+  }
+  return entries;
+}
+
+std::vector<ClientListEntry> startingWith(const QString& typed, bool particuliers, QString* error) {
+  // The backslash is the pattern's escape character (named by its code, whatever the server
+  // does with backslashes in literals): a typed one is doubled so that it matches itself and
+  // cannot cancel the final "%".
+  QString pattern = typed;
+  pattern.replace(u'\\', QStringLiteral("\\\\"));
+  pattern += u'%';
+  Query q =
+      particuliers
+          ? db().run(QStringLiteral("SELECT * FROM client WHERE societe = '' AND nom LIKE ? ESCAPE CHAR(92) "
+                                    "ORDER BY nom ASC"),
+                     {pattern})
+          : db().run(QStringLiteral("SELECT * FROM client WHERE societe <> '' AND societe LIKE ? "
+                                    "ESCAPE CHAR(92) ORDER BY societe ASC"),
+                     {pattern});
+  std::vector<ClientListEntry> entries;
+  if (!q.ok()) {
+    *error = q.error();
+    return entries;
+  }
+  while (q.next()) entries.push_back(listEntry(ClientRow::from(q)));
+  return entries;
+}
+
+Query find(int id) {
+  return db().run(QStringLiteral("SELECT * FROM client WHERE id_client = ?"), {id});
+}
+
+std::optional<QString> ficheClient(const Database& db, int id, QString* error) {
+  Query c = db.run(QStringLiteral("SELECT * FROM client WHERE id_client = ?"), {id});
+  if (!c.ok()) {
+    *error = c.error();
+    return std::nullopt;
+  }
+  return c.next() ? DocumentText::ficheClient(ClientRow::from(c)) : QString();
+}
+
+Query countries() {
+  return db().run(QStringLiteral("SELECT * FROM pays ORDER By pays"));
+}
+
+Query sameClients(const ClientRow& r) {
+  return db().run(QStringLiteral("SELECT id_client FROM client WHERE nom = ? AND prenom = ? AND civilite = ? "
+                                 "AND societe = ? AND adresse = ? AND code_postal = ? AND ville = ?"),
+                  {r.nom, r.prenom, r.civilite, r.societe, r.adresse, r.code_postal, r.ville});
+}
+
+Query insert(const ClientRow& r, const QDate& creation) {
+  return db().run(
+      QStringLiteral("INSERT INTO client (date_creation, civilite, nom, prenom, societe, adresse, "
+                     "code_postal, ville, pays, tel_fixe, tel_port, fax, email, rcs, tva) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+      {creation, r.civilite, r.nom, r.prenom, r.societe, r.adresse, r.code_postal, r.ville, r.pays,
+       r.tel_fixe, r.tel_port, r.fax, r.email, r.rcs, r.tva});
+}
+
+Query update(int id, const ClientRow& r) {
+  return db().run(
+      QStringLiteral("UPDATE client SET nom = ?, civilite = ?, prenom = ?, societe = ?, adresse = ?, "
+                     "code_postal = ?, ville = ?, pays = ?, tel_fixe = ?, tel_port = ?, fax = ?, "
+                     "email = ?, rcs = ?, tva = ? WHERE id_client = ?"),
+      {r.nom, r.civilite, r.prenom, r.societe, r.adresse, r.code_postal, r.ville, r.pays, r.tel_fixe,
+       r.tel_port, r.fax, r.email, r.rcs, r.tva, id});
+}
+
+Query remove(int id) {
+  return db().run(QStringLiteral("DELETE FROM client WHERE id_client = ?"), {id});
+}
+
+}  // namespace ClientStore

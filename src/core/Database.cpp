@@ -1,0 +1,370 @@
+#include "core/Database.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+
+#include "core/DateText.h"
+
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+
+namespace {
+
+QString quoted(const QString& value) {
+  static const QString reserved = QStringLiteral(";={}[](),?*!@");
+  bool needsBraces = !value.isEmpty() && (value.front().isSpace() || value.back().isSpace());
+  for (const QChar c : value) needsBraces = needsBraces || reserved.contains(c);
+  if (!needsBraces) return value;
+  QString inner = value;
+  inner.replace(QStringLiteral("}"), QStringLiteral("}}"));
+  return u'{' + inner + u'}';
+}
+
+QString errorText(const QSqlError& error) {
+  const QString text = error.text().trimmed();
+  return text.isEmpty() ? QStringLiteral("Erreur inconnue de la base de données") : text;
+}
+
+// The driver's messages about a failed connection, one a line: each of its diagnostic records
+// (they begin with a bracketed tag, "[ma-3.1.15]..."), then the ODBC layer's own words.
+QString connectionErrorText(const QSqlError& error) {
+  static const QRegularExpression recordStart(QStringLiteral("\\s+(?=\\[[A-Za-z][^\\]\\s]*\\])"));
+  QStringList lines = error.databaseText().trimmed().split(recordStart, Qt::SkipEmptyParts);
+  if (!error.driverText().trimmed().isEmpty()) lines << error.driverText().trimmed();
+  return lines.isEmpty() ? errorText(error) : lines.join(u'\n');
+}
+
+// The driver's codes for a connection that is gone: the server went away (2006), the connection
+// was lost during a statement or its answer did not come within the time limit (2013, 2055), the
+// connection was ended on the server (1927), the server is shutting down (1053).
+bool connectionLost(const QSqlError& error) {
+  // A statement that fails with no words at all could not be given a handle by the driver: its
+  // connection is no longer open.
+  if (error.type() == QSqlError::NoError && error.text().trimmed().isEmpty()) return true;
+  static const QStringList lostCodes{QStringLiteral("2006"), QStringLiteral("2013"), QStringLiteral("2055"),
+                                     QStringLiteral("1927"), QStringLiteral("1053")};
+  static const QRegularExpression notDigits(QStringLiteral("\\D+"));
+  for (const QString& code : error.nativeErrorCode().split(notDigits, Qt::SkipEmptyParts)) {
+    if (lostCodes.contains(code)) return true;
+  }
+  return false;
+}
+
+// What the user reads when the connection failed: what happened, then the driver's words.
+QString lostText(const QString& what, const QSqlError& error) {
+  const QString words = error.text().trimmed();
+  return words.isEmpty() ? what : what + u'\n' + words;
+}
+
+const QString kConnectionLost = QStringLiteral("La connexion à la base de données a été interrompue.");
+const QString kServerSilent = QStringLiteral("La base de données n'a pas répondu dans le délai de %1 secondes.");
+const QString kUnreachable = QStringLiteral("La base de données est injoignable.");
+
+// A statement that only reads may be run again on a new connection.
+bool isRead(const QString& sql) {
+  const QString start = sql.trimmed().left(6);
+  return start.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0;
+}
+
+std::optional<TimeLimits> limitsForTests;
+
+// The driver's options that bound each wait on the server.
+QString timeLimitOptions(const TimeLimits& limits) {
+  return QStringLiteral(";CONN_TIMEOUT=%1;READ_TIMEOUT=%2;WRITE_TIMEOUT=%3")
+      .arg(limits.connect)
+      .arg(limits.read)
+      .arg(limits.write);
+}
+
+}  // namespace
+
+QString connectionString(const ConnectionSettings& s) {
+  return QStringLiteral("DRIVER={MySQL ODBC 3.51 Driver};") + QStringLiteral("SERVER=") + quoted(s.server) +
+         QStringLiteral(";PORT=") + quoted(s.port) + QStringLiteral(";DATABASE=") + quoted(s.database) + QStringLiteral(";UID=") +
+         quoted(s.user) + QStringLiteral(";PWD=") + quoted(s.password) + QStringLiteral(";OPTION=18475");
+}
+
+// ---- Prepared statements kept for reuse
+
+class StatementCache {
+ public:
+  // A prepared statement of that text, when one is idle.
+  std::optional<QSqlQuery> take(const QString& sql) {
+    auto it = idle_.find(sql);
+    if (it == idle_.end()) return std::nullopt;
+    QSqlQuery q = std::move(it->second);
+    idle_.erase(it);
+    return q;
+  }
+  void giveBack(const QString& sql, QSqlQuery&& query) {
+    query.finish();
+    if (idle_.size() < kMaxIdle) idle_.emplace(sql, std::move(query));
+  }
+
+ private:
+  static constexpr size_t kMaxIdle = 64;
+  std::unordered_map<QString, QSqlQuery> idle_;
+};
+
+// ---- Query
+
+Query::Query(QSqlQuery&& query, std::weak_ptr<StatementCache> cache, QString sql)
+    : query_(std::move(query)), record_(query_.record()), cache_(std::move(cache)), sql_(std::move(sql)) {}
+
+Query::~Query() {
+  if (auto cache = cache_.lock()) cache->giveBack(sql_, std::move(query_));
+}
+
+bool Query::next() { return ok() && query_.isActive() && query_.next(); }
+
+int Query::index(const char* column) const { return record_.indexOf(QLatin1String(column)); }
+
+QVariant Query::value(const char* column) const {
+  const int i = index(column);
+  return i < 0 ? QVariant() : query_.value(i);
+}
+
+QVariant Query::value(int index) const { return query_.value(index); }
+
+QString Query::text(const char* column) const {
+  const QVariant v = value(column);
+  if (v.typeId() == QMetaType::QByteArray) return QString::fromUtf8(v.toByteArray());
+  return v.toString();
+}
+
+int Query::integer(const char* column) const {
+  bool ok = false;
+  const int v = value(column).toInt(&ok);
+  return ok ? v : 0;
+}
+
+QDate Query::date(const char* column) const {
+  const QVariant v = value(column);
+  if (v.typeId() == QMetaType::QDate) return v.toDate();
+  return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+int Query::columnCount() const { return record_.count(); }
+
+QString Query::columnName(int index) const { return record_.fieldName(index); }
+
+int Query::rowsAffected() const { return query_.numRowsAffected(); }
+
+// ---- Value
+
+Value::Value(const QString& text) {
+  // An empty text must stay an empty text, never NULL.
+  variant_ = text.isEmpty() ? QVariant(QByteArray("")) : QVariant(text.toUtf8());
+}
+Value::Value(const char* text) : Value(QString::fromUtf8(text)) {}
+Value::Value(int number) : variant_(number) {}
+Value::Value(qint64 number) : variant_(number) {}
+Value::Value(const QDate& date) : Value(DateText::sql(date)) {}
+Value Value::null() {
+  Value v;
+  v.variant_ = QVariant(QMetaType(QMetaType::QByteArray));
+  return v;
+}
+
+// ---- Database
+
+Database::Database(QString connectionName) : name_(std::move(connectionName)) {}
+
+Database::~Database() {
+  cache_.reset();
+  if (QSqlDatabase::contains(name_)) {
+    {
+      QSqlDatabase db = QSqlDatabase::database(name_, false);
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(name_);
+  }
+}
+
+Database& Database::shared() {
+  // Kept for the whole run and never destroyed: Qt's own registry of connections may already
+  // be gone when static objects are destroyed at exit.
+  static Database* const db = new Database(QStringLiteral("cnx"));
+  return *db;
+}
+
+void Database::overrideTimeLimits(std::optional<TimeLimits> limits) { limitsForTests = limits; }
+
+TimeLimits Database::timeLimits() { return limitsForTests.value_or(kTimeLimits); }
+
+bool Database::open(const ConnectionSettings& settings, QString* error) {
+  close();
+  QSqlDatabase db = QSqlDatabase::contains(name_) ? QSqlDatabase::database(name_, false)
+                                                  : QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name_);
+  limits_ = timeLimits();
+  db.setDatabaseName(connectionString(settings) + timeLimitOptions(limits_));
+  if (db.open()) {
+    cache_ = std::make_shared<StatementCache>();
+    opened_ = true;
+    return true;
+  }
+  if (error) *error = connectionErrorText(db.lastError());
+  return false;
+}
+
+void Database::close() {
+  cache_.reset();
+  opened_ = false;
+  lost_ = false;
+  inTransaction_ = false;
+  transactionLost_.clear();
+  unreachable_.clear();
+  if (QSqlDatabase::contains(name_)) QSqlDatabase::database(name_, false).close();
+}
+
+bool Database::isOpen() const { return opened_ && QSqlDatabase::contains(name_); }
+
+void Database::lose(const QString& why, bool timedOut) const {
+  lost_ = true;
+  // Prepared statements belong to the connection that is gone.
+  cache_.reset();
+  // A server that let the time limit pass is not asked again in the same action.
+  if (timedOut && holds_ > 0) unreachable_ = why;
+  if (inTransaction_) transactionLost_ = why;
+}
+
+bool Database::reopen(QString* error) const {
+  if (!unreachable_.isEmpty()) {
+    *error = unreachable_;
+    return false;
+  }
+  cache_.reset();
+  QSqlDatabase db = QSqlDatabase::database(name_, false);
+  db.close();
+  if (db.open()) {
+    cache_ = std::make_shared<StatementCache>();
+    lost_ = false;
+    return true;
+  }
+  *error = lostText(kUnreachable, db.lastError());
+  if (holds_ > 0) unreachable_ = *error;
+  return false;
+}
+
+void Database::holdReconnection() { ++holds_; }
+
+void Database::releaseReconnection() {
+  if (--holds_ == 0) unreachable_.clear();
+}
+
+Query Database::run(const QString& sql, const Values& values) const {
+  return execute(sql, values, isRead(sql) ? Rerun::IfRead : Rerun::Never);
+}
+
+Query Database::attempt(const QString& sql, const Values& values, bool* lost, bool* timedOut) const {
+  *lost = false;
+  *timedOut = false;
+  std::optional<QSqlQuery> cached = cache_ ? cache_->take(sql) : std::nullopt;
+  QSqlQuery q = cached ? std::move(*cached) : QSqlQuery(QSqlDatabase::database(name_, false));
+  QElapsedTimer clock;
+  clock.start();
+  bool done = true;
+  if (!cached) {
+    q.setForwardOnly(true);
+    done = q.prepare(sql);
+  }
+  if (done) {
+    for (size_t i = 0; i < values.size(); ++i) q.bindValue(static_cast<int>(i), values[i].variant());
+    done = q.exec();
+  }
+  if (done) return Query(std::move(q), cache_, sql);
+  const QSqlError error = q.lastError();
+  if (!connectionLost(error)) return Query(errorText(error));
+  *lost = true;
+  // The driver reports an answer that did not come in time as a lost connection: only the
+  // time it took tells them apart.
+  const int limit = std::min(limits_.read, limits_.write);
+  *timedOut = clock.elapsed() >= qint64(limit) * 1000 - 250;
+  return Query(*timedOut ? lostText(kServerSilent.arg(limit), error) : lostText(kConnectionLost, error));
+}
+
+Query Database::execute(const QString& sql, const Values& values, Rerun rerun) const {
+  if (!isOpen()) return Query(QStringLiteral("La connexion à la base n'est pas ouverte."));
+  if (!transactionLost_.isEmpty()) return Query(transactionLost_);
+  QString error;
+  if (lost_ && !reopen(&error)) return Query(error);
+  bool lost = false;
+  bool timedOut = false;
+  Query q = attempt(sql, values, &lost, &timedOut);
+  if (!lost) return q;
+  lose(q.error(), timedOut);
+  // Only a read outside a transaction runs again, and not one that ran out of time: the server
+  // would be waited for twice.
+  if (inTransaction_ || rerun != Rerun::IfRead || timedOut) return q;
+  if (!reopen(&error)) return Query(error);
+  Query again = attempt(sql, values, &lost, &timedOut);
+  if (lost) lose(again.error(), timedOut);
+  return again;
+}
+
+int Database::lastInsertId() const {
+  // The id belongs to the connection that inserted the row: it is never read on another one.
+  if (lost_) return 0;
+  Query q = execute(QStringLiteral("SELECT LAST_INSERT_ID() as newid"), {}, Rerun::Never);
+  return q.next() ? q.integer("newid") : 0;
+}
+
+bool Database::begin(QString* error) {
+  QString problem;
+  if (!isOpen()) {
+    problem = QStringLiteral("La connexion à la base n'est pas ouverte.");
+  } else {
+    // Nothing of the transaction has run yet: a connection found lost here is opened again once.
+    for (int tries = 0; tries < 2 && (!lost_ || reopen(&problem)); ++tries) {
+      QSqlDatabase db = QSqlDatabase::database(name_, false);
+      if (db.transaction()) {
+        inTransaction_ = true;
+        transactionLost_.clear();
+        return true;
+      }
+      const QSqlError e = db.lastError();
+      if (!connectionLost(e)) {
+        problem = errorText(e);
+        break;
+      }
+      problem = lostText(kConnectionLost, e);
+      lose(problem, false);
+    }
+  }
+  if (error) *error = problem;
+  return false;
+}
+
+bool Database::commit(QString* error) {
+  inTransaction_ = false;
+  if (!transactionLost_.isEmpty()) {
+    // The server dropped the transaction with its connection.
+    if (error) *error = transactionLost_;
+    transactionLost_.clear();
+    return false;
+  }
+  QSqlDatabase db = QSqlDatabase::database(name_, false);
+  if (db.commit()) return true;
+  const QSqlError e = db.lastError();
+  if (connectionLost(e)) {
+    const QString why = lostText(kConnectionLost, e);
+    lose(why, false);
+    if (error) *error = why;
+    return false;
+  }
+  if (error) *error = errorText(e);
+  db.rollback();
+  return false;
+}
+
+void Database::rollback() {
+  inTransaction_ = false;
+  transactionLost_.clear();
+  // A lost connection took its transaction with it; the next statement opens a new one.
+  if (lost_) return;
+  QSqlDatabase::database(name_, false).rollback();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class Query;
+
+// A row of table `facture`, typed: one quote, order, invoice or credit note as stored.
+struct DocumentRecord {
+  int id_facture = 0;
+  int numero_facture = 0;
+  QString type_facture;
+  int id_client = 0;
+  QString client;  // the client snapshot
+  QDate date_creation;
+  QDate date_echeance;
+  QString mode_paiement;
+  QString contenu;
+  QString port;
+  QString acompte;
+  QString commentaires;  // encoded
+  int id_categorie = 0;
+  QString transforme;
+  QString est_imprime;
+
+  // The current row of a query on table `facture`.
+  static DocumentRecord from(const Query& query);
+};
+
+// What the register shows of a document beyond its own row.
+struct DocumentFigures {
+  QString categorie;       // the name of its category; empty when none carries its id
+  double versements = 0;   // the sum of its payments that read as numbers
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+struct ClientRow;
+
+// The three texts a document row carries: its lines (`contenu`), the client snapshot
+// (`client`) and its comments (`commentaires`).
+namespace DocumentText {
+
+// One document line as stored: reference;designation;quantity;unit price HT;VAT rate;discount.
+struct Line {
+  QString reference;
+  QString designation;
+  QString quantityText;
+  QString unitPriceText;
+  QString rateText;
+  QString discountText;
+  // The numbers; a field that cannot be read as a number counts as 0 for its line.
+  double quantity = 0;
+  double unitPrice = 0;
+  double rate = 0;
+  double discount = 0;
+};
+
+// A grid row's six stored fields, in the stored order (the grid shows the discount before the
+// rate; the caller passes them by name).
+struct LineFields {
+  QString reference;
+  QString designation;
+  QString quantity;   // shortest text, e.g. "1,5"
+  QString unitPrice;  // "###0.000"
+  QString rate;       // as the rate list showed it
+  QString discount;   // as entered, "0" when none
+};
+
+// The `contenu` of these lines: each line followed by "|". In the reference and the designation
+// ";" becomes "," and "|" becomes "/", so that no reader cuts the line there.
+QString buildContenu(const std::vector<LineFields>& lines);
+
+// The lines of a `contenu`; empty pieces (after the final "|", or between two "|") are skipped.
+std::vector<Line> readContenu(const QString& contenu);
+
+// The client snapshot of a client row: name (company, or surname, a blank and first name),
+// address, postcode, town, landline, mobile, fax, e-mail, each followed by ";".
+QString ficheClient(const ClientRow& client);
+
+// The name held by a snapshot: the text before its first ";".
+QString snapshotName(const QString& ficheClient);
+
+// Comments: line breaks ("\r\n" or "\n") stored as "#;R;#", and back to "\n".
+QString encodeComments(const QString& text);
+QString decodeComments(const QString& stored);
+
+}  // namespace DocumentText

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+// The files and folders of a mail merge: the working folder in the program's folder, the
+// templates' names and the names of the documents it writes.
+namespace MergeFiles {
+
+// The merge's scratch folder: the program's folder and "working".
+QString workingFolder(const QString& programFolder);
+
+// Empties the working folder of the program, creating it when missing. A working folder that is
+// a symbolic link, or not a folder, is left alone: false with a French message in *error.
+bool emptyWorkingFolder(const QString& programFolder, QString* error);
+
+// Whether `path` is the working folder or lies inside it (symbolic links resolved).
+bool insideWorkingFolder(const QString& programFolder, const QString& path);
+
+// A template's file name split at its last ".": "lettre.client.sxw" gives "lettre.client" and
+// "sxw"; a name without "." is all base name.
+struct TemplateName {
+  QString fileName;
+  QString base;
+  QString extension;
+  bool isPackage() const { return extension == QLatin1String("sxw"); }
+};
+TemplateName templateName(const QString& templatePath);
+
+// A text taken from the data made fit for a file name: "/", "\", control characters and ".."
+// each become "_".
+QString safeNamePart(const QString& text);
+
+// Where a filled document goes: the folder, then the template's base name, "_", the client's
+// name, in invoice mode "_" and the invoice number, then "." and the template's extension. The
+// name is one path component that stays inside the folder; a name too long for the file
+// system is shortened in the client's name. False, with a French message in *error, when no
+// such name can be made.
+bool outputPath(const QString& folder, const TemplateName& name, const QString& clientName,
+                const QString& numero, QString* path, QString* error);
+
+}  // namespace MergeFiles

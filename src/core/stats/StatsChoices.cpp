@@ -1,0 +1,24 @@
+#include "core/stats/StatsChoices.h"
+
+#include "core/Database.h"
+
+namespace StatsChoices {
+
+Years documentYears(const Database& db) {
+  Years r;
+  Query q = db.run(QStringLiteral(
+      "SELECT distinct YEAR(date_creation) as annee FROM facture ORDER BY YEAR(date_creation) ASC"));
+  if (!q.ok()) r.error = q.error();
+  while (q.next()) r.years << q.text("annee");
+  return r;
+}
+
+Categories categories(const Database& db) {
+  Categories r;
+  Query q = db.run(QStringLiteral("SELECT * FROM categorie ORDER BY categorie ASC"));
+  if (!q.ok()) r.error = q.error();
+  while (q.next()) r.list.push_back({q.integer("id_categorie"), q.text("categorie")});
+  return r;
+}
+
+}  // namespace StatsChoices

@@ -1,0 +1,37 @@
+#include "platform/ErrorPolicy.h"
+
+#include "platform/MessageBox.h"
+
+namespace {
+
+// The actions under way (they nest) and whether one of their failures has been shown.
+int actions = 0;
+bool failureShown = false;
+
+}  // namespace
+
+bool failed(const Query& query, OnError policy) { return failed(query.error(), policy); }
+
+bool failed(const QString& driverText, OnError policy) {
+  if (driverText.isEmpty()) return false;
+  if (policy == OnError::Stop) reportDatabaseError(driverText);
+  return true;
+}
+
+void reportDatabaseError(const QString& driverText, const QString& title) {
+  if (actions > 0 && failureShown) return;
+  failureShown = actions > 0;
+  MsgBox(QStringLiteral("L'opération a été refusée par la base de données :") + QStringLiteral("\n\n") +
+             driverText,
+         MsgStyle::Exclamation, title);
+}
+
+DatabaseAction::DatabaseAction() {
+  if (actions++ == 0) failureShown = false;
+  Database::shared().holdReconnection();
+}
+
+DatabaseAction::~DatabaseAction() {
+  Database::shared().releaseReconnection();
+  if (--actions == 0) failureShown = false;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/Database.h"
+
+// The two ways a routine treats a failed statement.
+//  - Stop: the failure is shown to the user with the driver's words and the routine returns;
+//    what it did before stays done.
+//  - Carry on: nothing is shown; the failed query yields no rows and the routine goes on as for
+//    an empty result (Query::next() is false on a failed statement).
+enum class OnError { Stop, CarryOn };
+
+// True when the statement failed; under Stop the failure has then been shown.
+bool failed(const Query& query, OnError policy);
+// The same for a model call that gave its error as the driver's words (empty: no failure).
+bool failed(const QString& driverText, OnError policy);
+
+// Shows a refused write: "Erreur bloquante" (or the window's own title) with the driver's words.
+void reportDatabaseError(const QString& driverText, const QString& title = QStringLiteral("Erreur bloquante"));
+
+// Spans one user action that runs several statements, such as opening an editor, which refills
+// several lists and windows. The first database failure it meets is shown; the later ones of
+// the same action follow from it and are not shown again. While it lasts, a database found
+// unreachable or silent is not asked again by the shared connection: each step would otherwise
+// wait for the time limit once more.
+class DatabaseAction {
+ public:
+  DatabaseAction();
+  ~DatabaseAction();
+  DatabaseAction(const DatabaseAction&) = delete;
+  DatabaseAction& operator=(const DatabaseAction&) = delete;
+};

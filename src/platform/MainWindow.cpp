@@ -1,0 +1,8 @@
+#include "platform/MainWindow.h"
+
+#include "core/Database.h"
+#include "platform/Forms.h"
+
+MainWindow::MainWindow() : cnx(Database::shared()) {}
+
+MainWindow& MainWindow::get() { return *Forms::byRole<MainWindow>(kRole); }

@@ -1,0 +1,35 @@
+#include "platform/PrintPreview.h"
+
+#include <QApplication>
+#include <QPageSize>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include "platform/PrintRenderer.h"
+
+namespace {
+PrintPreview* installed = nullptr;
+}  // namespace
+
+void PrintPreview::show(const std::vector<PrintOperation>& operations, const QString& title) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  printer.setPageOrientation(QPageLayout::Portrait);
+  // Positions are measured from the paper's corner, not from inside the printer's margins.
+  printer.setFullPage(true);
+  printer.setDocName(title);
+  QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
+  dialog.setWindowTitle(QStringLiteral("Aperçu avant impression - ") + title);
+  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
+                   [&operations](QPrinter* target) { PrintRenderer::print(operations, *target); });
+  dialog.exec();
+}
+
+PrintPreview& PrintPreview::current() {
+  static PrintPreview real;
+  return installed ? *installed : real;
+}
+
+void PrintPreview::install(PrintPreview* preview) {
+  installed = preview;
+}

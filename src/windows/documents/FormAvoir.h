@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/DocumentKind.h"
+#include "windows/documents/DocumentEditor.h"
+
+// The credit-note editor: "NOUVEL AVOIR" / "MODIFIER UN AVOIR". A credit note has no carriage,
+// deposits, payments or category; it is linked to one invoice of its client (or to none) and can
+// take that invoice's lines. Its unit prices carry two decimals and it shows its total in the
+// second currency.
+class FormAvoir : public DocumentEditor {
+  Q_OBJECT
+
+ public:
+  FormAvoir();
+
+  // ---- Public interface, in its declared order
+  // clang-format off
+  using DocumentEditor::mode_modification;
+  using DocumentEditor::id_piece;
+  using DocumentEditor::id_client_piece;
+  using DocumentEditor::RefreshTVA;
+  using DocumentEditor::nouveau_layer;
+  using DocumentEditor::modification_layer;
+  // The line entry's add routine, which the invoice-line picker calls once per line.
+  using DocumentEditor::btn_ajouter_Click;
+  using DocumentEditor::Recalcul;
+  using DocumentEditor::ClearFormDevis;
+  using DocumentEditor::RefreshClient;
+  // The next credit-note number, as the save will allocate it (0 when there is none).
+  int nouveau_numero_avoir() const { return nextNumber(DocumentKind::kAvoir); }
+  // Rebuilds the linked-invoice list for the client shown: the choice made is kept while it is
+  // one of the client's invoices; a stored credit note gets its stored link selected again.
+  void RefreshFactureLiee();
+  // clang-format on
+
+  // A credit note counts in no purchase total.
+  double calcul_total(const QString& contenu, double port, double acompte) override;
+
+  QLabel* Label7 = nullptr;
+  QComboBox* FactureLiee = nullptr;
+  QPushButton* btn_recup_contenu_facture = nullptr;
+
+ protected:
+  void clientChanged() override;
+  void completeDraft(DocumentStore::Draft& draft) const override;
+
+ private:
+  void btn_recup_contenu_facture_Click();
+};

@@ -1,0 +1,120 @@
+#include "windows/settings/SettingsDialog.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include "platform/ErrorPolicy.h"
+#include "platform/Forms.h"
+#include "platform/MessageBox.h"
+#include "windows/shell/Form1.h"
+
+SettingsDialog::SettingsDialog(const QString& caption, int widthTwips, int heightTwips, SavedNotice notice)
+    : ChildWindow(caption, widthTwips, heightTwips), notice_(notice) {
+  setFont(QFont(QStringLiteral("Liberation Sans"), 9));
+}
+
+QLabel* SettingsDialog::boldLabel(const QString& text, double points) {
+  auto* label = new QLabel(text);
+  QFont f(QStringLiteral("Liberation Sans"));
+  f.setPointSizeF(points);
+  f.setBold(true);
+  label->setFont(f);
+  return label;
+}
+
+void SettingsDialog::Form_Load() {
+  centreOnScreen();
+  modifie = 0;
+  RefreshConfig();
+}
+
+void SettingsDialog::RefreshConfig() {
+  const ConfigurationRow::Reading reading = readRow();
+  // A row that cannot be read leaves the boxes as they were rather than showing empty values
+  // that a save would then write.
+  if (reading.ok()) {
+    fill(reading);
+  } else {
+    reportDatabaseError(reading.error);
+  }
+  modifie = 0;
+}
+
+void SettingsDialog::saveSettings() {
+  save();
+}
+
+SettingsDialog::Outcome SettingsDialog::save() {
+  const PendingSave pending = pendingSave();
+  if (!pending.change.ok()) {
+    MsgBox(pending.change.problem, MsgStyle::Exclamation, QStringLiteral("Erreur bloquante"));
+    return Outcome::RefusedByCheck;
+  }
+  // The row first: the main window's copies change only once it holds the new values.
+  const ConfigurationRow::Written written =
+      ConfigurationRow::update(form<Form1>().cnx, pending.change.columns);
+  if (!written.error.isEmpty()) {
+    reportDatabaseError(written.error);
+    return Outcome::RefusedByDatabase;
+  }
+  if (written.rowMissing) {
+    MsgBox(QStringLiteral("La configuration est introuvable dans la base de données : "
+                          "les modifications n'ont pas été enregistrées."),
+           MsgStyle::Exclamation, QStringLiteral("Erreur bloquante"));
+    return Outcome::RefusedByDatabase;
+  }
+  if (pending.copy) pending.copy(form<Form1>());
+  modifie = 0;
+  MsgBox(QString::fromUtf8(notice_.text), MsgStyle::Information, QString::fromUtf8(notice_.title));
+  return Outcome::Saved;
+}
+
+void SettingsDialog::closeDialog() {
+  if (modifie == 1 &&
+      MsgBox(QStringLiteral("Voulez-vous enregistrer vos modifications ?"), MsgStyle::ExclamationYesNo,
+             QStringLiteral("Enregistrer les modifications")) == MsgResult::Yes) {
+    // A value a check refuses is dropped with the closing; a write the database refused keeps
+    // the dialog open with what was typed.
+    if (save() == Outcome::RefusedByDatabase) return;
+  }
+  hide();
+  Form1& main = form<Form1>();
+  main.setEnabled(true);
+  main.activateWindow();
+}
+
+void SettingsDialog::bindButtons(QPushButton* save, QPushButton* close) {
+  // Neither button is a default button: Enter in a box does nothing unless the dialog says so.
+  save->setAutoDefault(false);
+  close->setAutoDefault(false);
+  connect(save, &QPushButton::clicked, this, &SettingsDialog::saveSettings);
+  connect(close, &QPushButton::clicked, this, &SettingsDialog::closeDialog);
+}
+
+void SettingsDialog::closeOnEscape(std::initializer_list<QWidget*> boxes) {
+  for (QWidget* box : boxes) {
+    escapeBoxes_ << box;
+    box->installEventFilter(this);
+  }
+}
+
+void SettingsDialog::saveOnEnter(QWidget* box) {
+  enterBox_ = box;
+  box->installEventFilter(this);
+}
+
+bool SettingsDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Escape && escapeBoxes_.contains(watched)) {
+      closeDialog();
+      return true;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && watched == enterBox_) {
+      saveSettings();
+      return true;
+    }
+  }
+  return ChildWindow::eventFilter(watched, event);
+}

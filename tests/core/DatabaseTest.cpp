@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include "SilentServer.h"
+#include "TestDatabase.h"
+#include "core/Database.h"
+
+TEST(ConnectionString, QuotesReservedCharactersInBraces) {
+  const ConnectionSettings s{QStringLiteral("127.0.0.1"), QStringLiteral("3306"), QStringLiteral("brevix"),
+                             QStringLiteral("gérant"), QStringLiteral("a;b}c")};
+  EXPECT_EQ(connectionString(s),
+            QStringLiteral("DRIVER={MySQL ODBC 3.51 Driver};SERVER=127.0.0.1;PORT=3306;DATABASE=brevix;"
+                           "UID=gérant;PWD={a;b}}c};OPTION=18475"));
+  const ConnectionSettings empty{};
+  EXPECT_EQ(connectionString(empty),
+            QStringLiteral("DRIVER={MySQL ODBC 3.51 Driver};SERVER=;PORT=;DATABASE=;UID=;PWD=;OPTION=18475"));
+}
+
+TEST(Database, BoundTextsKeepTheirExactBytes) {
+  TestDatabase& db = TestDatabase::fresh();
+  db.openShared();
+  Database& cnx = Database::shared();
+  const QString texts[] = {QStringLiteral("Société Générale"), QStringLiteral("12 €"),
+                           QStringLiteral("l'atelier"), QStringLiteral("C:\\dossier\\"), QString(),
+                           QStringLiteral("")};
+  for (const QString& t : texts) {
+    ASSERT_TRUE(cnx.run(QStringLiteral("DELETE FROM categorie")).ok());
+    const Query insert = cnx.run(QStringLiteral("INSERT INTO categorie (categorie) VALUES (?)"), {t});
+    ASSERT_TRUE(insert.ok()) << insert.error().toStdString();
+    Query back = cnx.run(QStringLiteral("SELECT categorie, LENGTH(categorie) AS n, HEX(categorie) AS h FROM categorie"));
+    ASSERT_TRUE(back.next());
+    EXPECT_EQ(back.text("categorie"), t);
+    EXPECT_EQ(back.integer("n"), t.toUtf8().size()) << t.toStdString();
+    EXPECT_EQ(back.text("h"), QString::fromLatin1(t.toUtf8().toHex().toUpper()));
+  }
+  Query match = cnx.run(QStringLiteral("SELECT COUNT(*) AS n FROM pays WHERE pays = ?"), {QStringLiteral("Sénégal")});
+  ASSERT_TRUE(match.next());
+  EXPECT_EQ(match.integer("n"), 1);
+}
+
+TEST(Database, ReadsInsertIdsDatesAndNumbers) {
+  TestDatabase::fresh().openShared();
+  Database& cnx = Database::shared();
+  ASSERT_TRUE(cnx.run(QStringLiteral("INSERT INTO sorties_espece (date_sortie, montant_sortie, justificatif_sortie) VALUES (?, ?, ?)"),
+                      {QDate(2005, 7, 4), QStringLiteral("12,50"), QStringLiteral("timbres")}).ok());
+  const int id = cnx.lastInsertId();
+  EXPECT_GT(id, 0);
+  Query q = cnx.run(QStringLiteral("SELECT * FROM sorties_espece WHERE id_sortie = ?"), {id});
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.date("date_sortie"), QDate(2005, 7, 4));
+  EXPECT_EQ(q.text("montant_sortie"), QStringLiteral("12,50"));
+  EXPECT_EQ(q.integer("id_sortie"), id);
+  EXPECT_EQ(q.text("missing_column"), QString());
+}
+
+TEST(Database, PasswordWithBracesAndSemicolonsConnects) {
+  TestDatabase& db = TestDatabase::fresh();
+  const QString password = QStringLiteral("a;b}c{d=e");
+  db.exec(QStringLiteral("DROP USER IF EXISTS 'brevix_quoted'@'127.0.0.1'"));
+  db.exec(QStringLiteral("CREATE USER 'brevix_quoted'@'127.0.0.1' IDENTIFIED BY 'a;b}c{d=e'"));
+  db.exec(QStringLiteral("GRANT SELECT ON %1.* TO 'brevix_quoted'@'127.0.0.1'").arg(db.name()));
+  ConnectionSettings s = db.settings();
+  s.user = QStringLiteral("brevix_quoted");
+  s.password = password;
+  Database other(QStringLiteral("quoted"));
+  QString error;
+  ASSERT_TRUE(other.open(s, &error)) << error.toStdString();
+  Query q = other.run(QStringLiteral("SELECT COUNT(*) AS n FROM pays"));
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.integer("n"), 10);
+}
+
+TEST(Database, FailedStatementsYieldNoRowsAndTheDriversWords) {
+  TestDatabase::fresh().openShared();
+  Database& cnx = Database::shared();
+  Query bad = cnx.run(QStringLiteral("SELECT * FROM no_such_table"));
+  EXPECT_FALSE(bad.ok());
+  EXPECT_TRUE(bad.error().contains(QStringLiteral("no_such_table"))) << bad.error().toStdString();
+  EXPECT_FALSE(bad.next());
+}
+
+TEST(Database, TransactionKeepsAllOrNothing) {
+  TestDatabase& db = TestDatabase::fresh();
+  db.openShared();
+  Database& cnx = Database::shared();
+  QString error;
+  const bool kept = inTransaction(cnx, [&] {
+    return cnx.run(QStringLiteral("INSERT INTO categorie (categorie) VALUES (?)"), {QStringLiteral("A")}).ok() &&
+           cnx.run(QStringLiteral("INSERT INTO categorie (no_such_column) VALUES (?)"), {QStringLiteral("B")}).ok();
+  }, &error);
+  EXPECT_FALSE(kept);
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM categorie")), QStringLiteral("0"));
+
+  EXPECT_TRUE(inTransaction(cnx, [&] {
+    return cnx.run(QStringLiteral("INSERT INTO categorie (categorie) VALUES (?)"), {QStringLiteral("A")}).ok();
+  }, &error));
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM categorie")), QStringLiteral("1"));
+  // Statements after a transaction commit by themselves again.
+  cnx.run(QStringLiteral("INSERT INTO categorie (categorie) VALUES (?)"), {QStringLiteral("C")});
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM categorie")), QStringLiteral("2"));
+}
+
+TEST(Database, AServerThatNeverAnswersIsGivenUp) {
+  // Another program on the database's port takes the connection and says nothing: the
+  // connection gives up after a few seconds instead of waiting for ever.
+  SilentServer other;
+  ConnectionSettings s = TestDatabase::serverSettings();
+  s.port = other.port();
+  Database cnx(QStringLiteral("silent"));
+  QString error;
+  EXPECT_FALSE(cnx.open(s, &error));
+  EXPECT_FALSE(cnx.isOpen());
+  EXPECT_TRUE(error.endsWith(QStringLiteral("\nQODBC: Unable to connect"))) << error.toStdString();
+}
+
+TEST(Database, AFailedConnectionGivesOneMessageALine) {
+  ConnectionSettings s = TestDatabase::serverSettings();
+  s.port = QStringLiteral("1");  // nothing listens there
+  Database cnx(QStringLiteral("refused"));
+  QString error;
+  ASSERT_FALSE(cnx.open(s, &error));
+  const QStringList lines = error.split(u'\n');
+  ASSERT_GE(lines.size(), 2) << error.toStdString();
+  EXPECT_TRUE(lines.first().startsWith(u'[')) << error.toStdString();
+  EXPECT_EQ(lines.last(), QStringLiteral("QODBC: Unable to connect"));
+  for (const QString& line : lines) {
+    EXPECT_EQ(line, line.trimmed());
+    EXPECT_FALSE(line.isEmpty()) << error.toStdString();
+    EXPECT_LE(line.indexOf(QStringLiteral("QODBC:")), 0) << line.toStdString();
+  }
+}
+
+// ---- A lost connection
+
+namespace {
+
+const char* const kCount = "SELECT COUNT(*) AS n FROM categorie";
+
+int categories(TestDatabase& db) { return db.scalar(QString::fromUtf8(kCount)).toInt(); }
+
+Query addCategory(Database& cnx, const char* name) {
+  return cnx.run(QStringLiteral("INSERT INTO categorie (categorie) VALUES (?)"), {name});
+}
+
+// The driver's words follow what the program says of the failure, on a line of their own.
+void expectFailure(const Query& q, const QString& said) {
+  EXPECT_FALSE(q.ok());
+  EXPECT_TRUE(q.error().startsWith(said + u'\n')) << q.error().toStdString();
+  EXPECT_GT(q.error().size(), said.size() + 10) << q.error().toStdString();
+}
+
+const QString kInterrupted = QStringLiteral("La connexion à la base de données a été interrompue.");
+
+}  // namespace
+
+TEST(LostConnection, AReadRunsAgainOnANewConnectionWithItsStatementPreparedAnew) {
+  TestDatabase& db = TestDatabase::fresh();
+  db.openShared();
+  Database& cnx = Database::shared();
+  db.exec(QStringLiteral("INSERT INTO categorie (categorie) VALUES ('Travaux')"));
+  {
+    Query before = cnx.run(QString::fromUtf8(kCount));  // prepared and kept for the next run
+    ASSERT_TRUE(before.next());
+  }
+  const int first = TestDatabase::sharedConnectionId();
+  TestDatabase::killShared();
+  Query after = cnx.run(QString::fromUtf8(kCount));
+  ASSERT_TRUE(after.ok()) << after.error().toStdString();
+  ASSERT_TRUE(after.next());
+  EXPECT_EQ(after.integer("n"), 1);
+  EXPECT_NE(TestDatabase::sharedConnectionId(), first);
+}
+
+TEST(LostConnection, AWriteIsNotRunAgainAndTheNextOneIsStoredOnce) {
+  TestDatabase& db = TestDatabase::fresh();
+  db.openShared();
+  Database& cnx = Database::shared();
+  TestDatabase::killShared();
+  expectFailure(addCategory(cnx, "Travaux"), kInterrupted);
+  EXPECT_EQ(categories(db), 0);
+  EXPECT_TRUE(addCategory(cnx, "Travaux").ok());
+  EXPECT_EQ(categories(db), 1);
+  // The id of an insert is read on the connection that inserted the row.
+  EXPECT_GT(cnx.lastInsertId(), 0);
+}
+
+TEST(LostConnection, ATransactionBegunOnALostConnectionRunsOnANewOne) {
+  TestDatabase& db = TestDatabase::fresh();
+  db.openShared();
+  Database& cnx = Database::shared();
+  TestDatabase::killShared();
+  QString error;
+  EXPECT_TRUE(inTransaction(cnx, [&] { return addCategory(cnx, "A").ok(); }, &error)) << error.toStdString();
+  EXPECT_EQ(categories(db), 1);
+}
+
+TEST(LostConnection, ATransactionThatLosesItsConnectionIsLostWhole) {
+  TestDatabase& db = TestDatabase::fresh();
+  db.openShared();
+  Database& cnx = Database::shared();
+  QString error;
+  QString later;
+  const bool kept = inTransaction(cnx, [&] {
+    if (!addCategory(cnx, "A").ok()) return false;
+    TestDatabase::killShared();
+    const Query lost = addCategory(cnx, "B");
+    expectFailure(lost, kInterrupted);
+    // The rest of the transaction never reaches the server, not even on a new connection.
+    later = addCategory(cnx, "C").error();
+    EXPECT_EQ(later, lost.error());
+    return true;
+  }, &error);
+  EXPECT_FALSE(kept);
+  EXPECT_EQ(error, later);
+  EXPECT_EQ(categories(db), 0);
+
+  EXPECT_TRUE(inTransaction(cnx, [&] { return addCategory(cnx, "D").ok(); }, &error)) << error.toStdString();
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT GROUP_CONCAT(categorie) FROM categorie")), QStringLiteral("D"));
+}

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "EditorFixture.h"
+#include "windows/documents/FormAvoir.h"
+#include "windows/documents/FormBonDeCommande.h"
+#include "windows/documents/FormDevis.h"
+#include "windows/documents/FormFacture.h"
+
+namespace {
+
+class EditorOpeningTest : public EditorTest {
+ protected:
+  void selectRow(int id) {
+    Form1& f = main();
+    for (int i = 0; i < f.List->topLevelItemCount(); ++i) {
+      if (f.List->topLevelItem(i)->data(0, Qt::UserRole).toString() == QStringLiteral("%1#").arg(id)) {
+        f.List->setCurrentItem(f.List->topLevelItem(i));
+      }
+    }
+  }
+  bool anEditorIsLoaded() {
+    return Forms::isLoaded<FormDevis>() || Forms::isLoaded<FormBonDeCommande>() || Forms::isLoaded<FormFacture>() ||
+           Forms::isLoaded<FormAvoir>();
+  }
+};
+
+}  // namespace
+
+TEST_F(EditorOpeningTest, AnEmptyRegisterOpensNothing) {
+  Form1& f = main();
+  ASSERT_EQ(f.List->topLevelItemCount(), 0);
+  f.List_DblClick();
+  QTest::keyClick(f.List, Qt::Key_Return);
+  f.btn_modifier->click();
+  EXPECT_TRUE(f.isEnabled());
+  EXPECT_FALSE(anEditorIsLoaded());
+}
+
+TEST_F(EditorOpeningTest, AKindWithoutAnEditorOpensNothing) {
+  document({.id = 3, .type = "devis"});  // no editor serves this spelling
+  Form1& f = main();
+  f.Refresh_ListItems();
+  for (int id : {3}) {
+    selectRow(id);
+    f.List_DblClick();
+    EXPECT_TRUE(f.isEnabled()) << id;
+  }
+  EXPECT_FALSE(anEditorIsLoaded());
+
+  // A row whose document was deleted meanwhile opens nothing either.
+  document({.id = 4});
+  f.Refresh_ListItems();
+  db->exec(QStringLiteral("DELETE FROM facture WHERE id_facture = 4"));
+  selectRow(4);
+  f.List_DblClick();
+  EXPECT_TRUE(f.isEnabled());
+  EXPECT_FALSE(anEditorIsLoaded());
+}
+
+TEST_F(EditorOpeningTest, ModifyButtonAndEnterOpenTheSelectedRow) {
+  document({.id = 1, .type = "Bon de commande"});
+  document({.id = 2});
+  Form1& f = main();
+  f.Refresh_ListItems();
+  selectRow(1);
+  f.btn_modifier->click();
+  EXPECT_FALSE(f.isEnabled());
+  EXPECT_EQ(f.ligne_selectionnee, 2);
+  FormBonDeCommande& o = form<FormBonDeCommande>();
+  EXPECT_TRUE(o.isVisible());
+  EXPECT_EQ(o.id_piece, QStringLiteral("1"));
+  leave(o);
+
+  selectRow(2);
+  QTest::keyClick(f.List, Qt::Key_Return);
+  EXPECT_FALSE(f.isEnabled());
+  EXPECT_EQ(f.ligne_selectionnee, 1);
+  EXPECT_EQ(form<FormDevis>().id_piece, QStringLiteral("2"));
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(EditorOpeningTest, ButtonsFollowTheDocumentsState) {
+  document({.id = 1, .type = "Devis"});
+  document({.id = 2, .type = "Devis", .numero = 2, .transforme = "Bon de commande"});
+  document({.id = 3, .type = "Bon de commande"});
+  document({.id = 4, .type = "Bon de commande", .numero = 2, .transforme = "Facture"});
+
+  struct Shown {
+    bool nouveauClient;
+    bool enregistrer;
+    bool ajouter;
+    bool supprimer;
+    bool versCommande;
+    bool versFacture;
+    const char* notice;
+  };
+  auto check = [](DocumentEditor& e, QPushButton* versCommande, QPushButton* versFacture, const Shown& s) {
+    EXPECT_EQ(!e.btn_nouveauclient->isHidden(), s.nouveauClient);
+    EXPECT_EQ(!e.Frame_nouveauclient->isHidden(), s.nouveauClient);
+    EXPECT_EQ(!e.btn_enregistrer->isHidden(), s.enregistrer);
+    EXPECT_EQ(!e.btn_ajouter->isHidden(), s.ajouter);
+    EXPECT_EQ(!e.btn_supprimer->isHidden(), s.supprimer);
+    if (versCommande) {
+      EXPECT_EQ(!versCommande->isHidden(), s.versCommande);
+    }
+    EXPECT_EQ(!versFacture->isHidden(), s.versFacture);
+    EXPECT_EQ(e.lbl_transforme->text(), QString::fromUtf8(s.notice));
+    EXPECT_EQ(e.btn_enregistrer->text(), QStringLiteral("&Enregistrer"));
+    // What stays available on any document.
+    for (QWidget* w : std::initializer_list<QWidget*>{e.client, e.btn_selection_client, e.btn_references,
+                                                      e.port, e.commentaires, e.btn_annuler, e.reference}) {
+      EXPECT_FALSE(w->isHidden());
+    }
+  };
+
+  struct Case {
+    const char* name;
+    int id;  // 0: a new document from the toolbar
+    bool order;
+    Shown shown;
+  } cases[] = {
+      {"new quote", 0, false, {true, true, true, true, false, false, ""}},
+      {"stored quote", 1, false, {false, true, true, true, true, true, ""}},
+      {"transformed quote",
+       2,
+       false,
+       {false, false, false, false, false, false,
+        "Ce devis a été transformé, il ne peut donc pas être édité."}},
+      {"new quote after a transformed one", 0, false, {true, true, true, true, false, false, ""}},
+      {"new order", 0, true, {true, true, true, true, false, false, ""}},
+      {"stored order", 3, true, {false, true, true, true, false, true, ""}},
+      {"transformed order",
+       4,
+       true,
+       {false, false, false, false, false, false,
+        "Ce Bon de commande a été transformé, il ne peut donc pas être édité."}},
+      {"new order after a transformed one", 0, true, {true, true, true, true, false, false, ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.id == 0) {
+      main().setEnabled(true);
+      main().Toolbar1_ButtonClick(c.order ? 2 : 1);
+    } else {
+      openStored(c.id);
+    }
+    EXPECT_FALSE(main().isEnabled());
+    if (c.order) {
+      FormBonDeCommande& o = form<FormBonDeCommande>();
+      check(o, nullptr, o.btn_transformer_facture, c.shown);
+      // A transformed order still shows its deposit and category.
+      EXPECT_FALSE(o.acompte->isHidden());
+      EXPECT_FALSE(o.categorie->isHidden());
+      leave(o);
+    } else {
+      FormDevis& d = form<FormDevis>();
+      check(d, d.btn_transformer_bondecommande, d.btn_transformer_facture, c.shown);
+      EXPECT_EQ(d.ListDevis->topLevelItemCount(), c.id == 0 ? 0 : 1);
+      leave(d);
+    }
+  }
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(EditorOpeningTest, ATransformedQuoteCanStillBeChangedOnScreen) {
+  document({.id = 2, .transforme = "Facture"});
+  openStored(2);
+  FormDevis& d = form<FormDevis>();
+  ASSERT_TRUE(d.btn_ajouter->isHidden());
+  enter(d, "R", "2", "5", "20");
+  QTest::keyClick(d.qte, Qt::Key_Return);  // Enter still adds a line
+  EXPECT_EQ(d.ListDevis->topLevelItemCount(), 2);
+}
+
+TEST_F(EditorOpeningTest, AnInvoiceRowOpensTheInvoiceEditor) {
+  document({.id = 1, .type = "Facture", .numero = 3});
+  db->exec(QStringLiteral("UPDATE facture SET mode_paiement = 'Chèque' WHERE id_facture = 1"));
+  Form1& f = main();
+  f.Refresh_ListItems();
+  selectRow(1);
+  QTest::keyClick(f.List, Qt::Key_Return);
+  FormFacture& invoice = form<FormFacture>();
+  EXPECT_TRUE(invoice.isVisible());
+  EXPECT_FALSE(f.isEnabled());
+  EXPECT_EQ(invoice.id_piece, QStringLiteral("1"));
+  EXPECT_EQ(invoice.mode_modification, 1);
+  EXPECT_EQ(invoice.mode_paiement_piece, QStringLiteral("Chèque"));
+  EXPECT_EQ(invoice.ListDevis->topLevelItemCount(), 1);
+  leave(invoice);
+
+  f.List_DblClick();
+  EXPECT_TRUE(invoice.isVisible());
+  EXPECT_EQ(invoice.lbl_titre->text(), QStringLiteral("MODIFIER UNE FACTURE"));
+  leave(invoice);
+}
+
+TEST_F(EditorOpeningTest, ACreditNoteRowOpensTheCreditNoteEditor) {
+  document({.id = 2, .type = "Avoir", .transforme = "VIDE"});
+  Form1& f = main();
+  f.Refresh_ListItems();
+  selectRow(2);
+  f.List_DblClick();
+  FormAvoir& note = form<FormAvoir>();
+  EXPECT_TRUE(note.isVisible());
+  EXPECT_FALSE(f.isEnabled());
+  EXPECT_EQ(note.id_piece, QStringLiteral("2"));
+  EXPECT_EQ(note.lbl_titre->text(), QStringLiteral("MODIFIER UN AVOIR"));
+  EXPECT_EQ(note.FactureLiee->currentText(), QStringLiteral("Aucune Facture liée"));
+  leave(note);
+}
+
+TEST_F(EditorOpeningTest, ANewQuoteOpenedWhileTheDatabaseIsUnreachableSaysSoOnce) {
+  writeConfig(db->lockableAccount());
+  client(1, "", "", "", "ACME");
+  Form1& f = main();
+  ASSERT_TRUE(boxes.shown.empty());
+  // The server turns every new connection away and the program's connection is gone.
+  db->lockAccount(true);
+  TestDatabase::killShared();
+
+  boxes.answer(MsgResult::Ok);
+  f.Toolbar1_ButtonClick(1);
+  // The editor, the reference picker and the deposit windows all met the failure: one message.
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral(
+      "L'opération a été refusée par la base de données :\n\nLa base de données est injoignable.\n")))
+      << boxes.shown[0].text.toStdString();
+  EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("locked"))) << boxes.shown[0].text.toStdString();
+  FormDevis& d = form<FormDevis>();
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_TRUE(d.isEnabled());
+
+  // The server is back: the user leaves the editor and opens it again, without restarting.
+  db->lockAccount(false);
+  boxes.shown.clear();
+  boxes.answer(MsgResult::Yes);
+  QTest::mouseClick(d.btn_annuler, Qt::LeftButton);
+  EXPECT_TRUE(f.isEnabled());
+  f.Toolbar1_ButtonClick(1);
+  ASSERT_EQ(boxes.shown.size(), 1u);  // the cancel question only
+  EXPECT_EQ(itemTexts(d.client), (QStringList{QStringLiteral(" - Veuillez sélectionner -"), QStringLiteral("(S)-ACME")}));
+}

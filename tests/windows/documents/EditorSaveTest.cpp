@@ -1,0 +1,584 @@
+#include <gtest/gtest.h>
+
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
+
+#include "EditorFixture.h"
+#include "windows/clients/FormClients.h"
+#include "windows/catalogue/FormSelectRef.h"
+#include "windows/payments/FormAcompte.h"
+#include "windows/documents/FormBonDeCommande.h"
+#include "windows/documents/FormDevis.h"
+
+namespace {
+
+class EditorSaveTest : public EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    client(1, "", "", "", "ACME");
+    db->exec(QStringLiteral("INSERT INTO categorie (id_categorie, categorie) VALUES (5, 'Travaux')"));
+  }
+  template <class Editor>
+  Editor& openNew(int toolbarButton) {
+    main().Toolbar1_ButtonClick(toolbarButton);
+    return form<Editor>();
+  }
+  static void chooseClient(DocumentEditor& e, int id) {
+    e.client->setCurrentIndex(indexOfKey(e.client, QStringLiteral("#%1").arg(id).toUtf8().constData()));
+  }
+  QString column(const char* name, int id) {
+    return db->scalar(QStringLiteral("SELECT %1 FROM facture WHERE id_facture = ?").arg(QLatin1String(name)), {id});
+  }
+  int lastId() { return db->scalar(QStringLiteral("SELECT MAX(id_facture) FROM facture")).toInt(); }
+  void expectRefusal(const char* text) {
+    ASSERT_FALSE(boxes.shown.empty());
+    EXPECT_EQ(boxes.shown.back().text, QString::fromUtf8(text));
+    EXPECT_EQ(boxes.shown.back().title, QStringLiteral("Erreur bloquante"));
+    EXPECT_EQ(boxes.shown.back().style, MsgStyle::Exclamation);
+  }
+};
+
+}  // namespace
+
+TEST_F(EditorSaveTest, ChecksComeInTheirOrderAndKeepTheEditorOpen) {
+  FormDevis& d = openNew<FormDevis>(1);
+  struct Step {
+    std::function<void()> change;
+    const char* message;
+  } quoteSteps[] = {
+      {[] {}, "Merci de séléctionner un client pour ce devis"},
+      {[&] { chooseClient(d, 1); }, "Impossible d'enregistrer un devis vide !"},
+      {[&] {
+         addLine(d, "1", "10", "20");
+         d.port->setText(QStringLiteral("-12,01"));
+       },
+       "Votre total devis est négatif !"},
+  };
+  for (const Step& s : quoteSteps) {
+    s.change();
+    boxes.answer(MsgResult::Ok);
+    d.btn_enregistrer->click();
+    expectRefusal(s.message);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_FALSE(main().isEnabled());
+  }
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM facture")), QStringLiteral("0"));
+  d.port->setText(QStringLiteral("-12"));  // a total of exactly 0 is saved
+  d.btn_enregistrer->click();
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM facture")), QStringLiteral("1"));
+
+  FormBonDeCommande& b = openNew<FormBonDeCommande>(2);
+  chooseClient(b, 1);
+  b.categorie->setCurrentIndex(-1);
+  boxes.answer(MsgResult::Ok);
+  b.btn_enregistrer->click();  // neither a line nor a category: the empty order is said first
+  expectRefusal("Impossible d'enregistrer un bon de commande vide !");
+  addLine(b, "1", "10", "20");
+  boxes.answer(MsgResult::Ok);
+  b.btn_enregistrer->click();
+  expectRefusal("Merci de choisir une catégorie pour ce bon de commande.");
+  EXPECT_TRUE(b.isVisible());
+}
+
+TEST_F(EditorSaveTest, ANewQuoteIsStoredListedAndSavedAgainInPlace) {
+  FormDevis& d = openNew<FormDevis>(1);
+  chooseClient(d, 1);
+  enter(d, "AB;12", "2", "1.5", "20");
+  d.designation->setText(QStringLiteral("Vis; l'inox \\ 10"));
+  d.btn_ajouter->click();
+  d.port->setText(QStringLiteral("5,5"));
+  d.commentaires->setPlainText(QStringLiteral("ligne a\nligne b"));
+  d.btn_enregistrer->click();
+
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_TRUE(main().isEnabled());
+  EXPECT_EQ(main().List->topLevelItem(0)->text(0), QStringLiteral("D000001"));
+  const int id = lastId();
+  EXPECT_EQ(column("client", id), QStringLiteral("ACME;;;;;;;;"));
+  EXPECT_EQ(column("contenu", id), QStringLiteral("AB,12;Vis, l'inox \\ 10;2;1,500;20;0|"));
+  EXPECT_EQ(column("commentaires", id), QStringLiteral("ligne a#;R;#ligne b"));
+  EXPECT_EQ(column("acompte", id), QStringLiteral("0"));
+  EXPECT_EQ(column("date_creation", id), QStringLiteral("2026-12-14"));
+  const QString stored = column("contenu", id);
+
+  // Reopened and saved as it is: the same text comes back, number and date kept.
+  desktop.day = QDate(2027, 1, 2);
+  openStored(id);
+  ASSERT_TRUE(d.isVisible());
+  d.btn_enregistrer->click();
+  EXPECT_EQ(column("contenu", id), stored);
+  EXPECT_EQ(column("numero_facture", id), QStringLiteral("1"));
+  EXPECT_EQ(column("date_creation", id), QStringLiteral("2026-12-14"));
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM facture")), QStringLiteral("1"));
+}
+
+TEST_F(EditorSaveTest, AnOrderSavesTheDepositWindowsRows) {
+  FormBonDeCommande& b = openNew<FormBonDeCommande>(2);
+  chooseClient(b, 1);
+  addLine(b, "2", "50", "20");
+  b.categorie->setCurrentIndex(b.categorie->findText(QStringLiteral("Travaux")));
+
+  b.btn_acompte->click();
+  FormAcompte& a = form<FormAcompte>();
+  EXPECT_TRUE(a.isVisible());
+  EXPECT_FALSE(b.isEnabled());
+  EXPECT_FALSE(form<FormSelectRef>().isEnabled());
+  a.DTPicker->setDate(QDate(2026, 12, 1));
+  a.mode_paiement->setCurrentIndex(a.mode_paiement->findText(QStringLiteral("Chèque")));
+  a.txt_montant_ttc->setText(QStringLiteral("10.5"));
+  a.btn_ajouter_Click();
+  a.txt_montant_ttc->setText(QStringLiteral("20"));
+  a.mode_paiement->setCurrentIndex(a.mode_paiement->findText(QStringLiteral("Espèces")));
+  a.btn_ajouter_Click();
+  a.btn_fermer_Click();
+  EXPECT_TRUE(b.isEnabled());
+  EXPECT_TRUE(form<FormSelectRef>().isEnabled());
+  EXPECT_EQ(b.acompte->text(), QStringLiteral("30,50"));
+
+  b.btn_enregistrer->click();
+  EXPECT_FALSE(b.isVisible());
+  EXPECT_FALSE(form<FormSelectRef>().isVisible());
+  const int id = lastId();
+  EXPECT_EQ(column("type_facture", id), QStringLiteral("Bon de commande"));
+  EXPECT_EQ(column("acompte", id), QStringLiteral("30,50"));
+  EXPECT_EQ(column("id_categorie", id), QStringLiteral("5"));
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(date_acompte, ' ', mode_paiement, ' ', montant, '[', "
+                                      "provenance, ']') ORDER BY id_acompte) FROM acompte WHERE id_facture = ?"),
+                       {id}),
+            QStringLiteral("2026-12-01 Chèque 10,50[],2026-12-01 Espèces 20,00[]"));
+  EXPECT_EQ(main().List->topLevelItem(0)->text(0), QStringLiteral("B000001"));
+}
+
+TEST_F(EditorSaveTest, ARefusedSaveSaysSoAndKeepsEverything) {
+  FormBonDeCommande& b = openNew<FormBonDeCommande>(2);
+  chooseClient(b, 1);
+  addLine(b, "1", "100", "20");
+  b.categorie->setCurrentIndex(b.categorie->findText(QStringLiteral("Travaux")));
+  b.btn_acompte->click();
+  FormAcompte& a = form<FormAcompte>();
+  a.mode_paiement->setCurrentIndex(0);
+  a.txt_montant_ttc->setText(QStringLiteral("10"));
+  a.btn_ajouter_Click();
+  a.btn_fermer_Click();
+  db->exec(QStringLiteral("CREATE TRIGGER refuse_deposit BEFORE INSERT ON acompte FOR EACH ROW "
+                          "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'acompte refusé'"));
+  boxes.answer(MsgResult::Ok);
+  b.btn_enregistrer->click();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+  EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("acompte refusé")));
+  EXPECT_TRUE(b.isVisible());
+  EXPECT_EQ(b.ListDevis->topLevelItemCount(), 1);
+  EXPECT_EQ(b.acompte->text(), QStringLiteral("10,00"));
+  EXPECT_FALSE(main().isEnabled());
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM facture")), QStringLiteral("0"));
+  db->exec(QStringLiteral("DROP TRIGGER refuse_deposit"));
+}
+
+TEST_F(EditorSaveTest, CancelAsksAndLeavesTheDatabaseAlone) {
+  FormDevis& d = openNew<FormDevis>(1);
+  chooseClient(d, 1);
+  addLine(d, "1", "10", "20");
+  boxes.answer(MsgResult::No);
+  QTest::keyClick(d.qte, Qt::Key_Escape);
+  EXPECT_EQ(boxes.shown.back().text, QStringLiteral("Voulez-vous vraiment annuler ce devis ?"));
+  EXPECT_EQ(boxes.shown.back().title, QStringLiteral("Confirmation"));
+  EXPECT_EQ(boxes.shown.back().style, MsgStyle::InformationYesNo);
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(d.ListDevis->topLevelItemCount(), 1);
+  EXPECT_TRUE(form<FormSelectRef>().isVisible());
+  boxes.answer(MsgResult::Yes);
+  d.btn_annuler->click();
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_FALSE(form<FormSelectRef>().isVisible());
+  EXPECT_EQ(main().selectref_affiche, 1);
+  EXPECT_TRUE(main().isEnabled());
+  EXPECT_EQ(d.ListDevis->topLevelItemCount(), 0);
+
+  document({.id = 3, .type = "Bon de commande", .contenu = "R;D;1;10,000;20;0|"});
+  openStored(3);
+  FormBonDeCommande& b = form<FormBonDeCommande>();
+  addLine(b, "5", "10", "20");
+  main().List->clear();  // the register is not refreshed by a cancel
+  boxes.answer(MsgResult::Yes);
+  b.btn_annuler->click();
+  EXPECT_EQ(boxes.shown.back().text, QStringLiteral("Voulez-vous vraiment annuler les modifications ?"));
+  EXPECT_EQ(main().List->topLevelItemCount(), 0);
+  EXPECT_EQ(column("contenu", 3), QStringLiteral("R;D;1;10,000;20;0|"));
+}
+
+TEST_F(EditorSaveTest, TransformingAQuoteOpensTheNewOrder) {
+  document({.id = 7, .type = "Devis", .numero = 3, .contenu = "R;D;1;10,000;20;0|", .commentaires = ""});
+  openStored(7);
+  FormDevis& d = form<FormDevis>();
+  addLine(d, "9", "9", "20");  // not saved: not carried over
+
+  boxes.answer(MsgResult::No);
+  d.btn_transformer_bondecommande->click();
+  EXPECT_EQ(boxes.shown.back().text,
+            QStringLiteral("Voulez-vous vraiment transformer ce devis en Bon de commande ?\n\nSi vous avez cliqué sur ce "
+                           "bouton sans avoir enregistré\nle devis, vos éventuelles modifications seront perdues."));
+  EXPECT_EQ(boxes.shown.back().title, QStringLiteral("Confirmation de transformation"));
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM facture")), QStringLiteral("1"));
+  EXPECT_TRUE(d.isVisible());
+
+  main().txt_limite->setText(QStringLiteral("0"));  // the new document is found by its id all the same
+  boxes.answer(MsgResult::Yes);
+  d.btn_transformer_bondecommande->click();
+  const int order = lastId();
+  EXPECT_NE(order, 7);
+  EXPECT_FALSE(d.isVisible());
+  FormBonDeCommande& b = form<FormBonDeCommande>();
+  EXPECT_TRUE(b.isVisible());
+  EXPECT_EQ(b.id_piece, QString::number(order));
+  EXPECT_EQ(b.ListDevis->topLevelItemCount(), 1);
+  EXPECT_EQ(column("commentaires", order), QStringLiteral(" - Bon de commande suivant Devis n° D000003"));
+  EXPECT_EQ(column("transforme", 7), QStringLiteral("Bon de commande"));
+  EXPECT_FALSE(main().isEnabled());
+
+  // The order made into an invoice: the invoice is stored and opens in the invoice editor.
+  boxes.answer(MsgResult::Yes);
+  b.btn_transformer_facture->click();
+  EXPECT_EQ(boxes.shown.back().text.section(u'\n', 0, 0),
+            QStringLiteral("Voulez-vous vraiment créer une facture à partir de ce bon de commande ?"));
+  EXPECT_EQ(column("type_facture", lastId()), QStringLiteral("Facture"));
+  EXPECT_EQ(column("transforme", order), QStringLiteral("Facture"));
+  EXPECT_FALSE(b.isVisible());
+}
+
+TEST_F(EditorSaveTest, TheClientFileHandsANewClientBackToTheEditor) {
+  FormBonDeCommande& b = openNew<FormBonDeCommande>(2);
+  b.btn_nouveauclient->click();
+  FormClients& c = form<FormClients>();
+  EXPECT_TRUE(c.isVisible());
+  EXPECT_FALSE(b.isEnabled());
+  EXPECT_EQ(c.appel_bdc, 1);
+  c.Particulier->click();
+  c.Mr->click();
+  c.txt_nom->setText(QStringLiteral("Zola"));
+  c.txt_prenom->setText(QStringLiteral("Emile"));
+  c.btn_nouveau_Click();
+  c.btn_quitter_Click();
+  EXPECT_FALSE(c.isVisible());
+  EXPECT_TRUE(b.isEnabled());
+  EXPECT_FALSE(main().isEnabled());
+  EXPECT_EQ(c.appel_bdc, 0);
+  EXPECT_EQ(b.clientKey(), QStringLiteral("#%1").arg(db->scalar(QStringLiteral("SELECT id_client FROM client WHERE nom = 'Zola'"))));
+}
+
+TEST_F(EditorSaveTest, EachEditorTellsTheNextNumberOfItsKinds) {
+  document({.id = 1, .type = "Devis", .numero = 4});
+  document({.id = 2, .type = "Facture", .numero = 9});
+  FormDevis& d = form<FormDevis>();
+  EXPECT_EQ(d.nouveau_numero_devis(), 5);
+  EXPECT_EQ(d.nouveau_numero_bdc(), 1);
+  EXPECT_EQ(d.nouveau_numero_facture(), 10);
+  EXPECT_EQ(form<FormBonDeCommande>().nouveau_numero_facture(), 10);
+}
+
+TEST_F(EditorSaveTest, APastTheLastNumberQuoteIsRefusedAndKept) {
+  document({.id = 1, .type = "Devis", .numero = 32767});
+  FormDevis& d = openNew<FormDevis>(1);
+  chooseClient(d, 1);
+  addLine(d, "1", "10", "20");
+  boxes.answer(MsgResult::Ok);
+  d.btn_enregistrer->click();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+  EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("32767"))) << boxes.shown[0].text.toStdString();
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(d.ListDevis->topLevelItemCount(), 1);
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM facture")), QStringLiteral("1"));
+}
+
+TEST_F(EditorSaveTest, NoClientEntryMeansNoClient) {
+  // The client added from the editor is deleted by another workstation before the client file
+  // closes: the editor keeps its entry, which chooses no client.
+  FormDevis& d = openNew<FormDevis>(1);
+  d.btn_nouveauclient->click();
+  FormClients& c = form<FormClients>();
+  c.Particulier->click();
+  c.Mr->click();
+  c.txt_nom->setText(QStringLiteral("Zola"));
+  c.txt_prenom->setText(QStringLiteral("Emile"));
+  c.btn_nouveau->click();
+  db->exec(QStringLiteral("DELETE FROM client WHERE nom = 'Zola'"));
+  c.btn_quitter->click();
+  EXPECT_EQ(d.clientKey(), QStringLiteral("#RIEN"));
+
+  addLine(d, "1", "10", "20");
+  boxes.answer(MsgResult::Ok);
+  d.btn_enregistrer->click();
+  expectRefusal("Merci de séléctionner un client pour ce devis");
+  // No entry selected at all is no client either.
+  d.client->setCurrentIndex(-1);
+  boxes.answer(MsgResult::Ok);
+  d.btn_enregistrer->click();
+  expectRefusal("Merci de séléctionner un client pour ce devis");
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM facture")), QStringLiteral("0"));
+}
+
+TEST_F(EditorSaveTest, ARefusedReadStopsTheSaveLikeARefusedWrite) {
+  struct Case {
+    const char* name;
+    int toolbarButton;
+    const char* table;
+  } cases[] = {{"quote, client snapshot", 1, "client"},
+               {"order, client snapshot", 2, "client"},
+               {"order, category", 2, "categorie"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    main().setEnabled(true);
+    main().Toolbar1_ButtonClick(c.toolbarButton);
+    DocumentEditor& e = c.toolbarButton == 1 ? static_cast<DocumentEditor&>(form<FormDevis>())
+                                             : static_cast<DocumentEditor&>(form<FormBonDeCommande>());
+    chooseClient(e, 1);
+    addLine(e, "1", "10", "20");
+    if (c.toolbarButton == 2) {
+      auto& b = static_cast<FormBonDeCommande&>(e);
+      b.categorie->setCurrentIndex(b.categorie->findText(QStringLiteral("Travaux")));
+    }
+    boxes.shown.clear();
+    {
+      HiddenTable gone(db, c.table);
+      boxes.answer(MsgResult::Ok);
+      e.btn_enregistrer->click();
+    }
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("%1' doesn't exist").arg(QLatin1String(c.table))))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(e.isVisible());
+    EXPECT_EQ(e.ListDevis->topLevelItemCount(), 1);
+    EXPECT_EQ(e.clientKey(), QStringLiteral("#1"));
+    EXPECT_FALSE(main().isEnabled());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM facture")), QStringLiteral("0"));
+    leave(e);
+  }
+}
+
+TEST_F(EditorSaveTest, ADocumentDeletedMeanwhileIsNotSavedAsIfStored) {
+  document({.id = 5, .type = "Devis", .contenu = "R;D;1;10,000;20;0|"});
+  openStored(5);
+  FormDevis& d = form<FormDevis>();
+  addLine(d, "2", "30", "20");
+  db->exec(QStringLiteral("DELETE FROM facture WHERE id_facture = 5"));  // another workstation
+  boxes.answer(MsgResult::Ok);
+  d.btn_enregistrer->click();
+  expectRefusal("La pièce commerciale n'a pas été enregistrée.\n\nCette pièce commerciale n'existe plus.");
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(d.ListDevis->topLevelItemCount(), 2);
+  EXPECT_FALSE(main().isEnabled());
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM facture")), QStringLiteral("0"));
+}
+
+TEST_F(EditorSaveTest, DepositsReadInPartAreNeverWrittenBack) {
+  document({.id = 5, .type = "Bon de commande", .contenu = "R;D;1;100,000;20;0|", .acompte = "30,00", .idCategorie = 5});
+  db->exec(QStringLiteral("INSERT INTO acompte (id_facture, date_acompte, mode_paiement, montant) VALUES "
+                          "(5, '2026-12-01', 'Chèque', '10,00'), (5, '2026-12-02', 'Espèces', '20,00')"));
+  {
+    HiddenTable gone(db, "acompte");
+    boxes.answer(MsgResult::Ok);  // the deposit window says it could not read them
+    openStored(5);
+  }
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+  FormBonDeCommande& b = form<FormBonDeCommande>();
+  EXPECT_EQ(form<FormAcompte>().List->topLevelItemCount(), 0);
+  addLine(b, "1", "5", "20");
+  boxes.answer(MsgResult::Ok);
+  b.btn_enregistrer->click();
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[1].title, QStringLiteral("Erreur bloquante"));
+  EXPECT_TRUE(boxes.shown[1].text.contains(QStringLiteral("n'ont pas pu être lus en entier")))
+      << boxes.shown[1].text.toStdString();
+  EXPECT_TRUE(b.isVisible());
+  EXPECT_EQ(b.ListDevis->topLevelItemCount(), 2);
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM acompte WHERE id_facture = 5")), QStringLiteral("2"));
+  EXPECT_EQ(column("contenu", 5), QStringLiteral("R;D;1;100,000;20;0|"));
+
+  // Read whole at the next opening, the deposits are saved as the window lists them.
+  leave(b);
+  openStored(5);
+  EXPECT_EQ(form<FormAcompte>().List->topLevelItemCount(), 2);
+  b.btn_enregistrer->click();
+  EXPECT_FALSE(b.isVisible());
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM acompte WHERE id_facture = 5")), QStringLiteral("2"));
+}
+
+// ---- A lost connection
+
+namespace {
+
+// What the database holds of documents and deposits, in one text: each document's kind, number,
+// lines and deposit total, then each deposit's document number and amount.
+QString storedDocuments(TestDatabase* db) {
+  return db->scalar(QStringLiteral(
+      "SELECT CONCAT((SELECT IFNULL(GROUP_CONCAT(CONCAT(type_facture, ' ', numero_facture, ':', contenu, ':', acompte) "
+      "ORDER BY id_facture), '') FROM facture), ' / ', (SELECT IFNULL(GROUP_CONCAT(CONCAT(f.numero_facture, ':', "
+      "a.montant) ORDER BY a.id_acompte), '') FROM acompte a JOIN facture f ON f.id_facture = a.id_facture))"));
+}
+
+}  // namespace
+
+TEST_F(EditorSaveTest, AQuoteSavedAfterItsConnectionWasEndedIsStoredOnce) {
+  FormDevis& d = openNew<FormDevis>(1);
+  chooseClient(d, 1);
+  addLine(d, "2", "10", "20");
+  TestDatabase::killShared();
+  // The save's first statements only read: they run again on a new connection, and the
+  // document is then written once, on it.
+  QTest::mouseClick(d.btn_enregistrer, Qt::LeftButton);
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_TRUE(main().isEnabled());
+  EXPECT_EQ(storedDocuments(db), QStringLiteral("Devis 1:REF;Désignation REF;2;10,000;20;0|:0 / "));
+  EXPECT_EQ(column("client", 1), QStringLiteral("ACME;;;;;;;;"));
+  EXPECT_EQ(main().StatusBar1->text(), QStringLiteral("1 élément(s)"));
+}
+
+TEST_F(EditorSaveTest, ASaveWhoseConnectionIsEndedMidwayStoresNothingAndTheNextSaveStoresOnce) {
+  document({.id = 9, .type = "Bon de commande", .numero = 4, .acompte = "5,00", .idCategorie = 5});
+  db->exec(QStringLiteral("INSERT INTO acompte (id_facture, date_acompte, mode_paiement, montant) "
+                          "VALUES (9, '2026-11-03', 'Chèque', '5,00')"));
+  struct Case {
+    const char* name;
+    const char* endsOn;  // the table whose insert ends the connection, inside the save's transaction
+    std::function<DocumentEditor&()> open;
+    const char* storedAfter;
+  } cases[] = {
+      {"new quote", "facture",
+       [&]() -> DocumentEditor& {
+         FormDevis& d = openNew<FormDevis>(1);
+         chooseClient(d, 1);
+         addLine(d, "1", "10", "20");
+         return d;
+       },
+       "Bon de commande 4:R;D;1;10,000;20;0|:5,00,Devis 1:REF;Désignation REF;1;10,000;20;0|:0 / 4:5,00"},
+      {"new order, after its row and before its deposits", "acompte",
+       [&]() -> DocumentEditor& {
+         FormBonDeCommande& b = openNew<FormBonDeCommande>(2);
+         chooseClient(b, 1);
+         addLine(b, "1", "100", "20");
+         b.categorie->setCurrentIndex(b.categorie->findText(QStringLiteral("Travaux")));
+         FormAcompte& a = form<FormAcompte>();
+         a.mode_paiement->setCurrentIndex(0);
+         a.txt_montant_ttc->setText(QStringLiteral("30"));
+         a.btn_ajouter_Click();
+         a.btn_fermer_Click();
+         return b;
+       },
+       "Bon de commande 4:R;D;1;10,000;20;0|:5,00,Devis 1:REF;Désignation REF;1;10,000;20;0|:0,"
+       "Bon de commande 5:REF;Désignation REF;1;100,000;20;0|:30,00 / 4:5,00,5:30,00"},
+      {"stored order, after its update and the removal of its deposits", "acompte",
+       [&]() -> DocumentEditor& {
+         openStored(9);
+         FormBonDeCommande& b = form<FormBonDeCommande>();
+         addLine(b, "3", "1", "20");
+         return b;
+       },
+       "Bon de commande 4:R;D;1;10,000;20;0|REF;Désignation REF;3;1,000;20;0|:5,00,Devis 1:REF;Désignation REF;1;10,000;20;0|:0,"
+       "Bon de commande 5:REF;Désignation REF;1;100,000;20;0|:30,00 / 5:30,00,4:5,00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DocumentEditor& editor = c.open();
+    const QStringList typedLines = [&] {
+      QStringList lines;
+      for (int i = 0; i < editor.ListDevis->topLevelItemCount(); ++i) lines << rowCells(editor, i).join(u'|');
+      return lines;
+    }();
+    const QString before = storedDocuments(db);
+    db->exec(QStringLiteral("CREATE TRIGGER end_connection BEFORE INSERT ON %1 FOR EACH ROW KILL CONNECTION_ID()")
+                 .arg(QLatin1String(c.endsOn)));
+    boxes.answer(MsgResult::Ok);
+    QTest::mouseClick(editor.btn_enregistrer, Qt::LeftButton);
+    db->exec(QStringLiteral("DROP TRIGGER end_connection"));
+
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    const MessageRequest box = boxes.shown[0];
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("La pièce commerciale n'a pas été enregistrée.\n\n"
+                                                   "La connexion à la base de données a été interrompue.\n")))
+        << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QStringLiteral("Connection was killed"))) << box.text.toStdString();
+    EXPECT_EQ(box.title, QStringLiteral("Erreur bloquante"));
+    EXPECT_EQ(storedDocuments(db), before);
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_TRUE(editor.isEnabled());
+    EXPECT_FALSE(main().isEnabled());
+    QStringList kept;
+    for (int i = 0; i < editor.ListDevis->topLevelItemCount(); ++i) kept << rowCells(editor, i).join(u'|');
+    EXPECT_EQ(kept, typedLines);
+
+    boxes.shown.clear();
+    QTest::mouseClick(editor.btn_enregistrer, Qt::LeftButton);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(storedDocuments(db), QString::fromUtf8(c.storedAfter));
+  }
+}
+
+TEST_F(EditorSaveTest, ASaveHeldPastTheTimeLimitSaysSoAndTheEditorAnswersAgain) {
+  const TimeLimitsForTest limits({5, 2, 2});
+  FormDevis& d = openNew<FormDevis>(1);
+  chooseClient(d, 1);
+  addLine(d, "1", "10", "20");
+  // Another connection holds the documents' table past the time limit.
+  TestDatabase::admin(QStringLiteral("LOCK TABLES %1.facture WRITE").arg(db->name()));
+  boxes.answer(MsgResult::Ok);
+  QElapsedTimer clock;
+  clock.start();
+  QTest::mouseClick(d.btn_enregistrer, Qt::LeftButton);
+  const qint64 waited = clock.elapsed();
+  TestDatabase::admin(QStringLiteral("UNLOCK TABLES"));
+
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral(
+      "La pièce commerciale n'a pas été enregistrée.\n\nLa base de données n'a pas répondu dans le délai de 2 secondes.\n")))
+      << boxes.shown[0].text.toStdString();
+  // The lock was held for as long as the test wanted: only the time limit ended the wait.
+  EXPECT_LT(waited, 10000);
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_TRUE(d.isEnabled());
+  EXPECT_EQ(storedDocuments(db), QStringLiteral(" / "));
+
+  addLine(d, "2", "5", "20");
+  boxes.shown.clear();
+  QTest::mouseClick(d.btn_enregistrer, Qt::LeftButton);
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(storedDocuments(db),
+            QStringLiteral("Devis 1:REF;Désignation REF;1;10,000;20;0|REF;Désignation REF;2;5,000;20;0|:0 / "));
+}
+
+TEST_F(EditorSaveTest, ASaveWhileTheDatabaseIsUnreachableKeepsEverythingAndTheNextOneStores) {
+  writeConfig(db->lockableAccount());
+  FormDevis& d = openNew<FormDevis>(1);
+  chooseClient(d, 1);
+  addLine(d, "3", "12", "20");
+  db->lockAccount(true);
+  TestDatabase::killShared();
+
+  boxes.answer(MsgResult::Ok);
+  QTest::mouseClick(d.btn_enregistrer, Qt::LeftButton);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("La pièce commerciale n'a pas été enregistrée.\n\n")))
+      << boxes.shown[0].text.toStdString();
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(d.ListDevis->topLevelItemCount(), 1);
+  EXPECT_EQ(d.clientKey(), QStringLiteral("#1"));
+  EXPECT_EQ(storedDocuments(db), QStringLiteral(" / "));
+
+  db->lockAccount(false);
+  QTest::mouseClick(d.btn_enregistrer, Qt::LeftButton);
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(storedDocuments(db), QStringLiteral("Devis 1:REF;Désignation REF;3;12,000;20;0|:0 / "));
+}
