@@ -55,7 +55,7 @@
 #include "windows/settings/FormConfigTVA.h"
 #include "windows/payments/FormExtraction.h"
 #include "windows/mailmerge/FormPublipostage.h"
-#include "windows/settings/BackupCommands.h"
+#include "windows/shell/BackupCommands.h"
 
 namespace {
 

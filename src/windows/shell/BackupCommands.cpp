@@ -1,4 +1,4 @@
-#include "windows/settings/BackupCommands.h"
+#include "windows/shell/BackupCommands.h"
 
 #include "core/backup/BackupFile.h"
 #include "core/backup/DatabaseRestore.h"
