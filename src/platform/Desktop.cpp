@@ -31,6 +31,10 @@ QString Desktop::saveFileAs(const QString& caption, const QString& filter, const
   return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, proposed, filter);
 }
 
+QString Desktop::openFileAs(const QString& caption, const QString& filter, const QString& proposed) {
+  return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, proposed, filter);
+}
+
 QString Desktop::chooseFolder(QWidget* owner, const QString& title) {
   return QFileDialog::getExistingDirectory(owner, title);
 }

@@ -27,6 +27,8 @@ class Desktop : public Environment {
   virtual QString saveFileName(const QString& caption, const QString& filter);
   // The save dialog proposing a file name (the one chosen the time before); empty when cancelled.
   virtual QString saveFileAs(const QString& caption, const QString& filter, const QString& proposed);
+  // The open dialog proposing a file name (the one chosen the time before); empty when cancelled.
+  virtual QString openFileAs(const QString& caption, const QString& filter, const QString& proposed);
 
   // The folder chooser, modal to `owner`: the chosen folder, or an empty text when cancelled.
   virtual QString chooseFolder(QWidget* owner, const QString& title);

@@ -58,8 +58,14 @@ class FakeDesktop : public Desktop {
   }
   QString openFileName(const QString&, const QString&) override { return nextFile; }
   QString saveFileName(const QString&, const QString&) override { return nextFile; }
-  QString saveFileAs(const QString&, const QString&, const QString& proposed) override {
+  QString saveFileAs(const QString&, const QString& filter, const QString& proposed) override {
     proposedNames.push_back(proposed);
+    dialogFilters.push_back(filter);
+    return nextFile;
+  }
+  QString openFileAs(const QString&, const QString& filter, const QString& proposed) override {
+    openProposedNames.push_back(proposed);
+    dialogFilters.push_back(filter);
     return nextFile;
   }
   QString chooseFolder(QWidget*, const QString& title) override {
@@ -77,6 +83,8 @@ class FakeDesktop : public Desktop {
   std::vector<QString> started;
   std::vector<QUrl> opened;
   std::vector<QString> proposedNames;  // what each saveFileAs dialog proposed
+  std::vector<QString> openProposedNames;  // what each openFileAs dialog proposed
+  std::vector<QString> dialogFilters;      // the filter of each saveFileAs and openFileAs dialog
   int quits = 0;
 };
 

@@ -56,6 +56,7 @@
 #include "windows/settings/FormConfigTVA.h"
 #include "windows/payments/FormExtraction.h"
 #include "windows/mailmerge/FormPublipostage.h"
+#include "windows/shell/BackupCommands.h"
 
 namespace {
 
@@ -207,12 +208,13 @@ void Form1::createMenus() {
     slot->setObjectName(QString::fromUtf8(name));
     connect(slot, &QAction::triggered, this, handler);
   };
-  auto nothingYet = [] {};
 
   QMenu* fichier = menuBar()->addMenu(QStringLiteral("&Fichier"));
   fichier->setObjectName(QStringLiteral("menuFichier"));
-  entry(fichier, menuSauvegarde, "menuSauvegarde", "&Sauvegarde de la base", nothingYet);
-  entry(fichier, menuRestauration, "menuRestauration", "&Restauration de la base", nothingYet);
+  entry(fichier, menuSauvegarde, "menuSauvegarde", "&Sauvegarde de la base",
+        [this] { BackupCommands::menuSauvegarde_Click(*this); });
+  entry(fichier, menuRestauration, "menuRestauration", "&Restauration de la base",
+        [this] { BackupCommands::menuRestauration_Click(*this); });
   entry(fichier, menuImprimer, "menuImprimer", "&Imprimer", [this] { btn_imprimer_Click(); });
   entry(fichier, menuQuitter, "menuQuitter", "&Quitter", [this] { Form_Unload(0); });
 

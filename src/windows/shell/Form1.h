@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Database.h"
+#include "platform/CommonDialog.h"
 #include "platform/MainWindow.h"
 
 struct DocumentRecord;
@@ -95,6 +96,8 @@ class Form1 : public MainWindow {
   QLabel* lbl_shapegrey = nullptr;
   QLabel* lbl_shapeblue = nullptr;
   QLabel* StatusBar1 = nullptr;
+  // The backup's and the restore's file dialog, proposing the file chosen last by either.
+  CommonDialog dlgopen{QStringLiteral("Fichiers BKX (*.bkx);;Tous (*.*)")};
 
   QAction* menuSauvegarde = nullptr;
   QAction* menuRestauration = nullptr;

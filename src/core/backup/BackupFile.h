@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/Database.h"
+#include "core/backup/BackupTables.h"
+
+// The backup file: the whole database in one Windows-1252 text file with CR LF after every line.
+// Each table is its header line ("TABLE#" and its name in capitals) followed by one line per row,
+// the row's values in column order joined by "#;#"; the configuration line also ends with "#;#".
+// Nothing is quoted, so a value that would break its line is refused rather than written.
+namespace BackupFile {
+
+// Called with the configuration row as the backup writes it.
+using RowSeen = std::function<void(const Query& row)>;
+
+// Writes every table of the database, as one moment of it, into the file at path. The file is
+// written under a temporary name beside it (mode 0600: it holds client data) and takes the name
+// only once it is complete, replacing any file of that name. A value that the file cannot carry, a table that
+// cannot be read, or a file that cannot be written stops the backup: false, with a French
+// description in *error that names the table, the row and the column at fault; no file is then
+// left behind and a file of that name stays as it was.
+bool write(Database& db, const QString& path, const RowSeen& configurationSeen, QString* error);
+
+// The rows of one table of a backup file, each value ready to be bound in table order.
+struct TableRows {
+  const BackupTables::Table* table = nullptr;
+  int rows = 0;
+  Values values;  // rows x columns values, row after row
+};
+
+// What a backup file holds: the tables whose header line stands in it, in the order of their
+// first header line. A table whose header stands twice holds the rows after the last one.
+struct Content {
+  std::vector<TableRows> tables;
+};
+
+struct ReadResult {
+  std::optional<Content> content;  // nothing when the file cannot be restored
+  QString error;                   // why, in French, naming the first bad line and its table
+};
+
+// Reads and checks a whole backup file (Windows-1252, CR LF or LF line ends). Lines before the
+// first header line are skipped; every other line must give its table's values, dates as
+// day/month/year and whole numbers where the table holds them.
+ReadResult read(const QString& path);
+
+}  // namespace BackupFile

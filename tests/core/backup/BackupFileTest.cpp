@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "BackupFixture.h"
+#include "TestDatabase.h"
+#include "core/backup/BackupFile.h"
+
+// Readable texts in test failures.
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+class BackupFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    db = &TestDatabase::fresh();
+    db->openShared();
+  }
+  void TearDown() override { Database::shared().close(); }
+
+  QString path(const char* name) const { return folder.path() + u'/' + QString::fromUtf8(name); }
+  bool backup(const QString& file, QString* error, const BackupFile::RowSeen& seen = {}) {
+    return BackupFile::write(Database::shared(), file, seen, error);
+  }
+  static int mode(const QString& file) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+  }
+  QStringList folderEntries() const {
+    return QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  }
+
+  TestDatabase* db = nullptr;
+  QTemporaryDir folder;
+};
+
+}  // namespace
+
+TEST_F(BackupFileTest, WritesEveryTableByteForByteForItsOwnerAlone) {
+  BackupFixture::fill(*db);
+  QStringList seen;
+  QString error;
+  ASSERT_TRUE(backup(path("base.bkx"), &error, [&](const Query& row) { seen << row.text("ligne1_entete"); }))
+      << error.toStdString();
+  EXPECT_EQ(BackupFixture::contents(path("base.bkx")), BackupFixture::file());
+  EXPECT_EQ(mode(path("base.bkx")), 0600);
+  EXPECT_EQ(seen, QStringList{QStringLiteral("L'Atelier de Seán")});
+  EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("base.bkx")});
+}
+
+TEST_F(BackupFileTest, EveryTableIsReadAtTheSameMoment) {
+  BackupFixture::fill(*db);
+  QString error;
+  // Another workstation saves an invoice with its payment while the backup is under way.
+  ASSERT_TRUE(backup(path("base.bkx"), &error, [&](const Query&) {
+    db->exec(
+        QStringLiteral("INSERT INTO facture (id_facture, numero_facture, type_facture, date_creation, "
+                       "date_echeance) VALUES (30, 2, 'Facture', '2026-12-16', '2026-12-16')"));
+    db->exec(QStringLiteral("INSERT INTO versement VALUES (8, 30, '2026-12-16', 'Virement', '5,00')"));
+  })) << error.toStdString();
+  EXPECT_EQ(BackupFixture::contents(path("base.bkx")), BackupFixture::file());
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM facture")), QStringLiteral("3"));
+}
+
+TEST_F(BackupFileTest, LargeDocumentsAndManyRowsAreWrittenWhole) {
+  BackupFixture::fill(*db);
+  const QByteArray contenu = QByteArray("R;D\xc3\xa9;1;2;20;0|").repeated(100000);  // about 1.7 MB
+  for (int id = 20; id <= 22; ++id) {
+    db->exec(QStringLiteral(
+                 "INSERT INTO facture (id_facture, numero_facture, type_facture, contenu, date_creation, "
+                 "date_echeance) VALUES (?, ?, 'Devis', ?, '2026-12-16', '2026-12-16')"),
+             {id, id, QString::fromUtf8(contenu)});
+  }
+  for (int id = 100; id < 1100; ++id) {
+    db->exec(QStringLiteral("INSERT INTO sorties_espece VALUES (?, '2026-12-16', '1', ?)"),
+             {id, QStringLiteral("n°%1").arg(id)});
+  }
+  QString error;
+  ASSERT_TRUE(backup(path("base.bkx"), &error)) << error.toStdString();
+  const QByteArray file = BackupFixture::contents(path("base.bkx"));
+  const QByteArray line = "#;#Devis#;#0#;##;#16/12/2026#;#16/12/2026#;##;#" +
+                          QByteArray("R;D\xe9;1;2;20;0|").repeated(100000) + "#;##;##;##;#0#;##;#\r\n";
+  for (int id : {20, 21, 22}) {
+    EXPECT_TRUE(file.contains("\r\n" + QByteArray::number(id) + "#;#" + QByteArray::number(id) + line)) << id;
+  }
+  QByteArray outflows;
+  for (int id = 100; id < 1100; ++id) {
+    outflows += QByteArray::number(id) + "#;#16/12/2026#;#1#;#n\xb0" + QByteArray::number(id) + "\r\n";
+  }
+  EXPECT_TRUE(file.endsWith(outflows));
+}
+
+TEST_F(BackupFileTest, AnEmptyDatabaseGivesItsTenHeaderLines) {
+  BackupFixture::emptyEveryTable(*db);
+  QString error;
+  ASSERT_TRUE(backup(path("vide.bkx"), &error)) << error.toStdString();
+  EXPECT_EQ(BackupFixture::contents(path("vide.bkx")),
+            BackupFixture::lines({"TABLE#ACOMPTE", "TABLE#CATEGORIE", "TABLE#CLIENT", "TABLE#CONFIGURATION",
+                                  "TABLE#FACTURE", "TABLE#MODE_PAIEMENT", "TABLE#PAYS", "TABLE#REFERENCE",
+                                  "TABLE#VERSEMENT", "TABLE#SORTIES_ESPECE"}));
+}
+
+TEST_F(BackupFileTest, ASecondBackupReplacesTheFileWholeAndKeepsItPrivate) {
+  BackupFixture::writeFile(path("base.bkx"), QByteArray(100000, 'x'));
+  QFile::setPermissions(path("base.bkx"),
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+  BackupFixture::fill(*db);
+  QString error;
+  ASSERT_TRUE(backup(path("base.bkx"), &error)) << error.toStdString();
+  EXPECT_EQ(BackupFixture::contents(path("base.bkx")), BackupFixture::file());
+  EXPECT_EQ(mode(path("base.bkx")), 0600);
+  EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("base.bkx")});
+}
+
+TEST_F(BackupFileTest, RefusesAValueTheFileCannotCarryAndLeavesNoFile) {
+  struct Case {
+    const char* change;
+    QStringList named;  // what the message names: table, row, column and the reason
+  } cases[] = {
+      {"UPDATE client SET nom = 'O''Brien\nJr' WHERE id_client = 4",
+       {"« client »", "id_client = 4", "« nom »", "retour à la ligne"}},
+      {"UPDATE client SET adresse = 'Bât. A\r\n1 rue' WHERE id_client = 9",
+       {"« client »", "id_client = 9", "« adresse »", "retour à la ligne"}},
+      {"UPDATE facture SET commentaires = 'a#;#b' WHERE id_facture = 13",
+       {"« facture »", "id_facture = 13", "« commentaires »", "« #;# »"}},
+      {"UPDATE client SET nom = 'Fin#;' WHERE id_client = 4",
+       {"« client »", "id_client = 4", "« nom »", "« #; »"}},
+      {"UPDATE configuration SET libelle_port = 'Port#;'",
+       {"« configuration »", "id_configuration = 1", "« libelle_port »", "« #; »"}},
+      {"INSERT INTO pays VALUES ('TABLE#CLIENT')",
+       {"« pays »", "« TABLE#CLIENT »", "« pays »", "début d'une table"}},
+      {"INSERT INTO mode_paiement VALUES ('TABLE#PAYS')",
+       {"« mode_paiement »", "« TABLE#PAYS »", "début d'une table"}},
+      {"UPDATE reference SET designation = 'Résistance 10 Ω' WHERE id_ref = 'VIS-1'",
+       {"« reference »", "id_ref = « VIS-1 », rubrique = « Outils »", "« designation »", "« Ω »",
+        "Windows-1252"}},
+      {"INSERT INTO mode_paiement VALUES ('Chèque ✓')", {"« mode_paiement »", "« Chèque ✓ »", "« ✓ »"}},
+      {"UPDATE sorties_espece SET justificatif_sortie = 'Reçu 😀' WHERE id_sortie = 1",
+       {"« sorties_espece »", "id_sortie = 1", "« justificatif_sortie »", "« 😀 »"}},
+      {"UPDATE acompte SET date_acompte = '0000-00-00' WHERE id_acompte = 7",
+       {"« acompte »", "id_acompte = 7", "« date_acompte »", "date valide"}},
+  };
+  BackupFixture::writeFile(path("ancienne.bkx"), "ancienne sauvegarde\r\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    db = &TestDatabase::fresh();
+    BackupFixture::fill(*db);
+    db->exec(QString::fromUtf8(c.change));
+    for (const char* name : {"nouvelle.bkx", "ancienne.bkx"}) {
+      QString error;
+      EXPECT_FALSE(backup(path(name), &error));
+      for (const QString& part : c.named)
+        EXPECT_TRUE(error.contains(part)) << error.toStdString() << " / " << part.toStdString();
+      EXPECT_TRUE(error.contains(QStringLiteral("La sauvegarde n'a pas été faite"))) << error.toStdString();
+    }
+    EXPECT_EQ(BackupFixture::contents(path("ancienne.bkx")), QByteArray("ancienne sauvegarde\r\n"));
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("ancienne.bkx")});
+  }
+}
+
+TEST_F(BackupFileTest, SeparatorLikeValuesAreWrittenWhereTheyCannotBeMisread) {
+  BackupFixture::fill(*db);
+  db->exec(QStringLiteral("UPDATE versement SET montant = '10,00#;'"));
+  db->exec(QStringLiteral("UPDATE sorties_espece SET montant_sortie = ';#1', justificatif_sortie = '#'"));
+  db->exec(QStringLiteral("UPDATE client SET nom = '#', prenom = ';#' WHERE id_client = 4"));
+  QString error;
+  ASSERT_TRUE(backup(path("base.bkx"), &error)) << error.toStdString();
+  const QByteArray file = BackupFixture::contents(path("base.bkx"));
+  EXPECT_TRUE(file.contains("\r\n2#;#12#;#20/12/2026#;#Virement#;#10,00#;\r\n"));
+  EXPECT_TRUE(file.contains("\r\n1#;#03/02/2026#;#;#1#;##\r\n"));
+  EXPECT_TRUE(file.contains("\r\n4#;#04/07/2005#;#Mr.#;###;#;##;##;#1 rue"));
+}
+
+TEST_F(BackupFileTest, AFileThatCannotBeWrittenOrATableThatCannotBeReadStopsTheBackup) {
+  BackupFixture::fill(*db);
+  QString error;
+  EXPECT_FALSE(backup(path("absent/base.bkx"), &error));
+  EXPECT_EQ(error,
+            QStringLiteral("Le fichier « %1 » ne peut pas être créé.\n\nLa sauvegarde n'a pas été faite.")
+                .arg(path("absent/base.bkx")));
+
+  ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("dossier.bkx")));
+  EXPECT_FALSE(backup(path("dossier.bkx"), &error));
+  EXPECT_EQ(error,
+            QStringLiteral("Le fichier « %1 » ne peut pas être écrit.\n\nLa sauvegarde n'a pas été faite.")
+                .arg(path("dossier.bkx")));
+  EXPECT_TRUE(QFileInfo(path("dossier.bkx")).isDir());
+
+  {
+    db->exec(QStringLiteral("RENAME TABLE versement TO versement_cache"));
+    EXPECT_FALSE(backup(path("base.bkx"), &error));
+    db->exec(QStringLiteral("RENAME TABLE versement_cache TO versement"));
+  }
+  EXPECT_TRUE(error.startsWith(QStringLiteral("La table « versement » ne peut pas être lue :\n\n")))
+      << error.toStdString();
+  EXPECT_TRUE(error.contains(QStringLiteral("versement"))) << error.toStdString();
+  EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("dossier.bkx")});
+}

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "BackupFixture.h"
+#include "TestDatabase.h"
+#include "core/backup/BackupFile.h"
+#include "core/backup/DatabaseRestore.h"
+
+// Readable texts in test failures.
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+class DatabaseRestoreTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    db = &TestDatabase::fresh();
+    db->openShared();
+    BackupFixture::fill(*db);
+  }
+  void TearDown() override { Database::shared().close(); }
+
+  QString path(const char* name) const { return folder.path() + u'/' + QString::fromUtf8(name); }
+  bool restore(const QByteArray& bytes, QString* error) {
+    BackupFixture::writeFile(path("restaurer.bkx"), bytes);
+    const BackupFile::ReadResult read = BackupFile::read(path("restaurer.bkx"));
+    if (!read.content) {
+      *error = read.error;
+      return false;
+    }
+    return DatabaseRestore::apply(Database::shared(), *read.content, error);
+  }
+  QByteArray backup() {
+    QString error;
+    EXPECT_TRUE(BackupFile::write(Database::shared(), path("sauvegarde.bkx"), {}, &error))
+        << error.toStdString();
+    return BackupFixture::contents(path("sauvegarde.bkx"));
+  }
+
+  TestDatabase* db = nullptr;
+  QTemporaryDir folder;
+};
+
+}  // namespace
+
+TEST_F(DatabaseRestoreTest, ABackupRestoredGivesBackEveryRowWithItsKey) {
+  const QString before = BackupFixture::snapshot(*db);
+  const QByteArray file = backup();
+  ASSERT_EQ(file, BackupFixture::file());
+
+  // Other rows, under other keys, in every table: all of them make way for the file's.
+  BackupFixture::emptyEveryTable(*db);
+  db->exec(QStringLiteral("INSERT INTO acompte VALUES (40, 50, '2020-01-01', 'Autre', '1,00', '')"));
+  db->exec(QStringLiteral("INSERT INTO categorie VALUES (40, 'Autre')"));
+  db->exec(QStringLiteral(
+      "INSERT INTO client (id_client, date_creation, nom) VALUES (40, '2020-01-01', 'Autre')"));
+  db->exec(QStringLiteral("INSERT INTO configuration (id_configuration, devise) VALUES (1, 'USD')"));
+  db->exec(QStringLiteral(
+      "INSERT INTO facture (id_facture, date_creation, date_echeance) VALUES (50, '2020-01-01', "
+      "'2020-01-01')"));
+  db->exec(QStringLiteral("INSERT INTO mode_paiement VALUES ('Autre')"));
+  db->exec(QStringLiteral("INSERT INTO pays VALUES ('Autres')"));
+  db->exec(QStringLiteral("INSERT INTO reference (id_ref, rubrique) VALUES ('AUTRE', 'Autre')"));
+  db->exec(QStringLiteral("INSERT INTO versement VALUES (40, 50, '2020-01-01', 'Autre', '1,00')"));
+  db->exec(QStringLiteral("INSERT INTO sorties_espece VALUES (40, '2020-01-01', '1', 'Autre')"));
+
+  QString error;
+  ASSERT_TRUE(restore(file, &error)) << error.toStdString();
+  EXPECT_EQ(BackupFixture::snapshot(*db), before);
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT HEX(commentaires) FROM facture WHERE id_facture = 12")),
+            QString::fromLatin1(QByteArray("l'un#;R;#l'autre").toHex().toUpper()));
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT GROUP_CONCAT(id_acompte ORDER BY id_acompte) FROM acompte")),
+            QStringLiteral("3,7"));
+  EXPECT_EQ(backup(), file);
+
+  // Restoring the same file again leaves the database as it is.
+  ASSERT_TRUE(restore(file, &error)) << error.toStdString();
+  EXPECT_EQ(BackupFixture::snapshot(*db), before);
+
+  // And so does restoring it on a database whose tables are all empty.
+  BackupFixture::emptyEveryTable(*db);
+  ASSERT_TRUE(restore(file, &error)) << error.toStdString();
+  EXPECT_EQ(BackupFixture::snapshot(*db), before);
+  EXPECT_EQ(backup(), file);
+}
+
+TEST_F(DatabaseRestoreTest, LinesAreReadAsTheFileFormatSays) {
+  struct Case {
+    const char* name;
+    QByteArray file;
+    const char* query;  // what the database then holds
+    const char* holds;
+  } cases[] = {
+      {"one header alone empties its table", "TABLE#PAYS\r\n", "SELECT COUNT(*) FROM pays", "0"},
+      {"a header twice keeps the rows after the second",
+       "TABLE#PAYS\r\nA\r\nTABLE#CATEGORIE\r\n8#;#X\r\nTABLE#PAYS\r\nB\r\n",
+       "SELECT GROUP_CONCAT(pays ORDER BY pays SEPARATOR '|') FROM pays", "B"},
+      {"a header in other letters, or with a blank, is a row",
+       "TABLE#MODE_PAIEMENT\r\nCarte\r\ntable#pays\r\nTABLE#PAYS \r\n",
+       "SELECT GROUP_CONCAT(CONCAT('[', mode_paiement, ']') ORDER BY BINARY mode_paiement SEPARATOR '|') "
+       "FROM mode_paiement",
+       "[Carte]|[TABLE#PAYS ]|[table#pays]"},
+      {"dates turn into the database's form",
+       "TABLE#ACOMPTE\r\n1#;#12#;#04/07/2005#;#A#;#1,00#;#\r\n2#;#12#;#4/7/2005#;#B#;#2,00#;#\r\n",
+       "SELECT GROUP_CONCAT(date_acompte ORDER BY id_acompte SEPARATOR '|') FROM acompte",
+       "2005-07-04|2005-07-04"},
+      {"a document of 13 values",
+       "TABLE#FACTURE\r\n20#;#2#;#Facture#;#4#;#C;#;#01/02/2026#;#03/02/"
+       "2026#;#Ch\xe8que#;#R;D;1;2;20;0|#;#0#;#0#;#x#;#0\r\n",
+       "SELECT CONCAT(id_facture, '[', mode_paiement, '][', transforme, '][', est_imprime, ']') FROM facture",
+       "20[Chèque][][]"},
+      {"a configuration of 25 values and the final separator",
+       "TABLE#CONFIGURATION\r\n1#;#l#;#1#;#2#;#3#;#4#;#5#;#d#;#b#;#f#;#a#;#t#;#EUR#;#Euros#;#FRF#;#6,55957#;#"
+       "20#;#10#;#5,5#;#"
+       "2,1#;#p#;#c#;#0,00#;#01#;#2026#;#\r\n",
+       "SELECT CONCAT(solde_caisse_annee, '[', libelle_client, '][', libelle_port, ']') FROM configuration",
+       "2026[][]"},
+      {"a configuration without its final separator loses its last value",
+       "TABLE#CONFIGURATION\r\n1#;#l#;#1#;#2#;#3#;#4#;#5#;#d#;#b#;#f#;#a#;#t#;#EUR#;#Euros#;#FRF#;#6,55957#;#"
+       "20#;#10#;#5,5#;#"
+       "2,1#;#p#;#c#;#0,00#;#01#;#2026#;#Client#;#Port\r\n",
+       "SELECT CONCAT(libelle_client, '[', libelle_port, ']') FROM configuration", "Client[]"},
+      {"values past a table's columns are left out",
+       "TABLE#CLIENT\r\n4#;#04/07/2005#;#Mr.#;#N#;#P#;##;#A#;#C#;#V#;#France#;#1#;#2#;#3#;#e#;#r#;#t#;#de "
+       "trop\r\n",
+       "SELECT CONCAT(id_client, nom, tva) FROM client", "4Nt"},
+      {"lines before the first header are skipped", "une ligne\r\n\r\n1#;#2\r\nTABLE#CATEGORIE\r\n8#;#X\r\n",
+       "SELECT GROUP_CONCAT(CONCAT(id_categorie, categorie)) FROM categorie", "8X"},
+      {"line ends of LF alone, the last line without one", "TABLE#CATEGORIE\n8#;#Y\n9#;#Z",
+       "SELECT GROUP_CONCAT(CONCAT(id_categorie, categorie) ORDER BY id_categorie) FROM categorie", "8Y,9Z"},
+      {"apostrophes and backslashes are stored as written", "TABLE#CATEGORIE\r\n8#;#L'a\\b \\' \\\\n%_\r\n",
+       "SELECT categorie FROM categorie", "L'a\\b \\' \\\\n%_"},
+      {"an empty file changes nothing", "", "SELECT COUNT(*) FROM pays", "3"},
+      {"a file without any header changes nothing", "France\r\n1#;#2\r\n", "SELECT COUNT(*) FROM pays", "3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db = &TestDatabase::fresh();
+    BackupFixture::fill(*db);
+    QString error;
+    ASSERT_TRUE(restore(c.file, &error)) << error.toStdString();
+    EXPECT_EQ(db->scalar(QString::fromUtf8(c.query)), QString::fromUtf8(c.holds));
+    // The tables absent from the file keep their rows.
+    if (!c.file.contains("TABLE#CLIENT")) {
+      EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM client")), "2");
+    }
+    if (!c.file.contains("TABLE#VERSEMENT")) {
+      EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM versement")), "1");
+    }
+  }
+}
+
+TEST_F(DatabaseRestoreTest, ADamagedFileIsRefusedBeforeAnythingChanges) {
+  struct Case {
+    QByteArray section;  // after a good section of three lines
+    int line;
+    const char* table;
+    const char* reason;
+  } cases[] = {
+      {"TABLE#ACOMPTE\r\n3#;#12#;#04/07/2005\r\n", 5, "acompte",
+       "ne compte que 3 valeur(s) alors qu'il en faut 6"},
+      {"TABLE#ACOMPTE\r\n\r\n3#;#12#;#04/07/2005#;#A#;#1,00#;#\r\n", 5, "acompte", "est vide"},
+      {"TABLE#ACOMPTE\r\ntable#pays\r\n", 5, "acompte", "ne compte que 1 valeur(s) alors qu'il en faut 6"},
+      {"TABLE#ACOMPTE\r\n3#;#12#;#31/02/2005#;#A#;#1,00#;#\r\n", 5, "acompte",
+       "porte dans la colonne « date_acompte » la valeur « 31/02/2005 », qui n'est pas une date JJ/MM/AAAA"},
+      {"TABLE#ACOMPTE\r\n3#;#12#;#2005-07-04#;#A#;#1,00#;#\r\n", 5, "acompte",
+       "porte dans la colonne « date_acompte » la valeur « 2005-07-04 », qui n'est pas une date JJ/MM/AAAA"},
+      {"TABLE#VERSEMENT\r\n2#;#12#;#20/12/2026#;#A#;#1\r\n3#;#12#;##;#A#;#1\r\n", 6, "versement",
+       "porte dans la colonne « date_versement » une valeur vide, qui n'est pas une date JJ/MM/AAAA"},
+      {"TABLE#SORTIES_ESPECE\r\n1#;#3/2/26#;#1#;#x\r\n", 5, "sorties_espece",
+       "porte dans la colonne « date_sortie » la valeur « 3/2/26 », qui n'est pas une date JJ/MM/AAAA"},
+      {"TABLE#VERSEMENT\r\n2#;#douze#;#20/12/2026#;#A#;#1\r\n", 5, "versement",
+       "porte dans la colonne « id_facture » la valeur « douze », qui n'est pas un nombre entier"},
+      {"TABLE#CATEGORIE\r\n99999999999#;#X\r\n", 5, "categorie",
+       "porte dans la colonne « id_categorie » la valeur « 99999999999 », qui n'est pas un nombre entier"},
+      {"TABLE#FACTURE\r\n20#;#2#;#Facture#;#4#;#C#;#01/02/2026#;#03/02/"
+       "2026#;#M#;#R#;#0#;#0#;#x#;#0#;#t#;#oui#;#"
+       "de trop\r\n",
+       5, "facture", "compte 16 valeurs alors que la table n'a que 15 colonnes"},
+      {"TABLE#FACTURE\r\n20#;#2#;#Facture#;#4#;#C#;#01/02/2026#;#03/02/2026#;#M#;#R#;#0#;#0#;#x\r\n", 5,
+       "facture", "ne compte que 12 valeur(s) alors qu'il en faut au moins 13"},
+      {"TABLE#CONFIGURATION\r\n1#;#1#;#2#;#3#;#4#;#5#;#6#;#7#;#8#;#9#;#10#;#11#;#12#;#13#;#14#;#15#;#16#;#17#"
+       ";#18#;#19#;#"
+       "20#;#21#;#22#;#23#;#24#;#25#;#26#;#27#;#\r\n",
+       5, "configuration", "compte 28 valeurs alors que la table n'a que 27 colonnes"},
+      {"TABLE#CONFIGURATION\r\n1\r\n", 5, "configuration",
+       "ne compte que 0 valeur(s) alors qu'il en faut au moins 1"},
+  };
+  const QString before = BackupFixture::snapshot(*db);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.section.toStdString());
+    QString error;
+    EXPECT_FALSE(restore("avant\r\nTABLE#PAYS\r\nNulle part\r\n" + c.section + "TABLE#CLIENT\r\n", &error));
+    EXPECT_EQ(error,
+              QStringLiteral("Le fichier de sauvegarde est endommagé : la ligne %1 (table « %2 ») %3.\n\n"
+                             "La restauration n'a pas été faite : la base n'a pas été modifiée.")
+                  .arg(c.line)
+                  .arg(QString::fromUtf8(c.table), QString::fromUtf8(c.reason)));
+    EXPECT_EQ(BackupFixture::snapshot(*db), before);
+  }
+  const BackupFile::ReadResult absent = BackupFile::read(path("absent.bkx"));
+  EXPECT_FALSE(absent.content);
+  EXPECT_EQ(absent.error,
+            QStringLiteral("Le fichier « %1 » ne peut pas être lu.\n\nLa base n'a pas été modifiée.")
+                .arg(path("absent.bkx")));
+}
+
+TEST_F(DatabaseRestoreTest, AStatementRefusedMidwayUndoesEveryTable) {
+  db->exec(
+      QStringLiteral("CREATE TRIGGER versement_refuse BEFORE INSERT ON versement FOR EACH ROW "
+                     "IF NEW.montant = '666,00' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = "
+                     "'Versement refusé par la banque'; END IF"));
+  const QString before = BackupFixture::snapshot(*db);
+  const QByteArray good =
+      "TABLE#PAYS\r\nNulle part\r\nTABLE#ACOMPTE\r\n1#;#12#;#04/07/2005#;#A#;#1,00#;#\r\n";
+  struct Case {
+    const char* name;
+    QByteArray file;
+    const char* driverSays;
+  } cases[] = {
+      {"a trigger refuses a payment",
+       good + "TABLE#VERSEMENT\r\n2#;#12#;#20/12/2026#;#A#;#10,00\r\n3#;#12#;#20/12/2026#;#A#;#666,00\r\n"
+              "TABLE#CATEGORIE\r\n8#;#X\r\n",
+       "Versement refusé par la banque"},
+      {"one key twice", good + "TABLE#CATEGORIE\r\n8#;#X\r\n8#;#Y\r\n", "Duplicate"},
+      {"a value too long for its column", good + "TABLE#PAYS\r\n" + QByteArray(300, 'P') + "\r\n", "pays"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString error;
+    EXPECT_FALSE(restore(c.file, &error));
+    EXPECT_TRUE(error.contains(QString::fromUtf8(c.driverSays))) << error.toStdString();
+    EXPECT_EQ(BackupFixture::snapshot(*db), before);
+  }
+  db->exec(QStringLiteral("DROP TRIGGER versement_refuse"));
+}
+
+TEST_F(DatabaseRestoreTest, ManyAndLargeRowsAreAllInserted) {
+  QByteArray file = "TABLE#CATEGORIE\r\n";
+  for (int id = 1; id <= 1234; ++id)
+    file += QByteArray::number(id) + "#;#Cat\xe9gorie " + QByteArray::number(id) + "\r\n";
+  file += "TABLE#FACTURE\r\n";
+  const QByteArray contenu = QByteArray("R;D;1;2;20;0|").repeated(120000);  // about 1.5 MB
+  for (int id = 1; id <= 3; ++id) {
+    file += QByteArray::number(id) + "#;#" + QByteArray::number(id) +
+            "#;#Devis#;#4#;#C#;#01/02/2026#;#01/02/2026#;#M#;#" + contenu + "#;#0#;#0#;##;#0#;##;#\r\n";
+  }
+  QString error;
+  ASSERT_TRUE(restore(file, &error)) << error.toStdString();
+  EXPECT_EQ(db->scalar(QStringLiteral(
+                "SELECT CONCAT(COUNT(*), '/', MIN(id_categorie), '/', MAX(id_categorie)) FROM categorie")),
+            QStringLiteral("1234/1/1234"));
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT categorie FROM categorie WHERE id_categorie = 777")),
+            QStringLiteral("Catégorie 777"));
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT CONCAT(COUNT(*), '/', SUM(LENGTH(contenu) = ?)) FROM facture"),
+                       {static_cast<int>(contenu.size())}),
+            QStringLiteral("3/3"));
+}
