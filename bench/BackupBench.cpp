@@ -1,6 +1,6 @@
 // Backup and restore of a database of 50 000 documents with their lines, deposits and payments,
 // compared with mariadb-dump and the mariadb client's import of the same database. Run by hand
-// with the test server's variables (BREVIX_TEST_DB_*) set, as scripts/test sets them.
+// with scripts/bench BackupBench, which starts a test server for it.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>

@@ -7,7 +7,7 @@ BUILD_DIR=${BREVIX_BUILD_DIR:-$ROOT/build}
 BIN_DIR=$BUILD_DIR/bin
 
 PACKAGES=(
-  cmake g++ pkg-config
+  cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-odbc qt6-charts-dev libqt6opengl6-dev
   libgl-dev libsodium-dev libgtest-dev libbenchmark-dev
   mariadb-server mariadb-client odbc-mariadb unixodbc unixodbc-dev
@@ -74,9 +74,15 @@ register_odbc_driver() {
 }
 
 # build [TARGET...]: builds the named targets, or everything (program, tests, benchmarks).
+# Ninja prints what it builds and nothing when everything is up to date.
 build() {
   say "building in $BUILD_DIR"
-  cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=${BREVIX_BUILD_TYPE:-RelWithDebInfo} >/dev/null
+  local cache=$BUILD_DIR/CMakeCache.txt
+  if [ -f "$cache" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$cache"; then
+    say "the build folder was made with another build tool: it is made again with Ninja"
+    rm -rf "$cache" "$BUILD_DIR/CMakeFiles"
+  fi
+  cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BREVIX_BUILD_TYPE:-RelWithDebInfo} >/dev/null
   local targets=()
   (($#)) && targets=(--target "$@")
   cmake --build "$BUILD_DIR" -j "${BREVIX_JOBS:-$(nproc)}" "${targets[@]}"

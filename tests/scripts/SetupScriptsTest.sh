@@ -87,7 +87,8 @@ check "every listed package is installed under its own name (missing: ${missing[
 VARDIR=$WORK/var
 DATADIR=$VARDIR/mysql
 mkdir -p "$VARDIR"
-taken=${BREVIX_TEST_DB_PORT:?set by scripts/test}  # the test server: another program listens there
+# The tests' server, whose connection file is the first argument: another program listens there.
+taken=$(sed -n 's/^port=//p' "${1:?the connection file of the test server}")
 
 echo "$taken" >"$VARDIR/port"
 server_port "$VARDIR" "$DATADIR" >"$WORK/out"

@@ -8,13 +8,42 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QHash>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-QString env(const char* name, const char* fallback = "") {
-  const QByteArray v = qgetenv(name);
-  return v.isEmpty() ? QString::fromUtf8(fallback) : QString::fromUtf8(v);
+// The file in which the tests' server set-up wrote how to reach the server; a benchmark run by
+// hand names the file of a server of its own in BREVIX_TEST_SERVER.
+QString serverFile() {
+  return qEnvironmentVariable("BREVIX_TEST_SERVER", QStringLiteral(BREVIX_TEST_SERVER_FILE));
+}
+
+// What that file says of the server: host, port, user, password and the administrator's socket,
+// one "name=value" a line.
+QString serverValue(const char* name) {
+  static const QHash<QString, QString> values = [] {
+    QHash<QString, QString> read;
+    QFile file(serverFile());
+    if (file.open(QIODevice::ReadOnly)) {
+      for (const QByteArray& line : file.readAll().split('\n')) {
+        const int equals = line.indexOf('=');
+        if (equals > 0) read.insert(QString::fromUtf8(line.left(equals)), QString::fromUtf8(line.mid(equals + 1)));
+      }
+    }
+    return read;
+  }();
+  return values.value(QLatin1String(name));
+}
+
+// A test program whose database cannot be reached stops with one line that says why, before
+// any test can read a connection that is not there.
+[[noreturn]] void unreachable(const QString& error) {
+  std::fprintf(stderr, "The test database server named in %s cannot be reached: %s (ctest's set-up test TestServerStart starts it)\n",
+               qPrintable(serverFile()), qPrintable(error.simplified()));
+  std::fflush(stderr);
+  std::_Exit(1);
 }
 
 QStringList schemaStatements() {
@@ -32,8 +61,7 @@ QStringList schemaStatements() {
 }  // namespace
 
 ConnectionSettings TestDatabase::serverSettings() {
-  return {env("BREVIX_TEST_DB_HOST", "127.0.0.1"), env("BREVIX_TEST_DB_PORT", "3306"), QString(),
-          env("BREVIX_TEST_DB_USER", "brevix_test"), env("BREVIX_TEST_DB_PASSWORD")};
+  return {serverValue("host"), serverValue("port"), QString(), serverValue("user"), serverValue("password")};
 }
 
 TestDatabase::TestDatabase() : own_(QStringLiteral("test_fixture")) {
@@ -41,16 +69,11 @@ TestDatabase::TestDatabase() : own_(QStringLiteral("test_fixture")) {
   QString error;
   {
     Database server(QStringLiteral("test_server"));
-    if (!server.open(serverSettings(), &error)) {
-      ADD_FAILURE() << "test server unreachable: " << error.toStdString();
-      return;
-    }
+    if (serverValue("port").isEmpty()) unreachable(QStringLiteral("no server was started"));
+    if (!server.open(serverSettings(), &error)) unreachable(error);
     server.run(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4").arg(name_));
   }
-  if (!own_.open(settings(), &error)) {
-    ADD_FAILURE() << "test database unreachable: " << error.toStdString();
-    return;
-  }
+  if (!own_.open(settings(), &error)) unreachable(error);
   for (const QString& s : schemaStatements()) {
     if (s.startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive)) {
       exec(s);
@@ -93,7 +116,7 @@ void TestDatabase::release() {
 void TestDatabase::admin(const QString& sql) {
   if (!QSqlDatabase::contains(kAdminConnection)) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), kAdminConnection);
-    const QString socket = env("BREVIX_TEST_DB_ADMIN_SOCKET");
+    const QString socket = serverValue("admin_socket");
     db.setDatabaseName(socket.isEmpty() ? connectionString(serverSettings())
                                         : QStringLiteral("DRIVER={MySQL ODBC 3.51 Driver};SERVER=localhost;SOCKET={") +
                                               socket + QStringLiteral("};UID=root;OPTION=18475"));

@@ -5,7 +5,7 @@
 #include "core/Database.h"
 
 // A database of the test program's own on the test server, with the program's tables and
-// default rows. The server and an account come from BREVIX_TEST_DB_* (set by scripts/test).
+// default rows. The server and an account are the ones ctest's set-up started (TestServerStart).
 class TestDatabase {
  public:
   // The test program's database, emptied and given its default rows again.
@@ -28,8 +28,8 @@ class TestDatabase {
   const QString& name() const { return name_; }
 
   // ---- What the server's administrator does while the program runs, on a connection of its
-  // own kept for the test program (through the server's socket when BREVIX_TEST_DB_ADMIN_SOCKET
-  // names it): a table lock taken there holds until it is released there.
+  // own kept for the test program (through the server's socket): a table lock taken there
+  // holds until it is released there.
   static void admin(const QString& sql);
   // The server's id of the program's shared connection, read on it.
   static int sharedConnectionId();
