@@ -80,6 +80,17 @@ QString timeLimitOptions(const TimeLimits& limits) {
       .arg(limits.write);
 }
 
+// Texts come back as their stored UTF-8 bytes, which Query decodes itself. Converted to UTF-16 by
+// the driver, a text holding "Ø", "Ù", "Ú" or "Û" is reported two bytes short for each of them and
+// read cut ("AOÛT" as "AOÛ"). The server then reports text results as binary, without changing
+// how statements and bound values are read.
+bool readTextsAsBytes(const QSqlDatabase& db, QSqlError* error) {
+  QSqlQuery q(db);
+  if (q.exec(QStringLiteral("SET SESSION character_set_results = binary"))) return true;
+  *error = q.lastError();
+  return false;
+}
+
 }  // namespace
 
 QString connectionString(const ConnectionSettings& s) {
@@ -202,12 +213,18 @@ bool Database::open(const ConnectionSettings& settings, QString* error) {
                                                   : QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name_);
   limits_ = timeLimits();
   db.setDatabaseName(connectionString(settings) + timeLimitOptions(limits_));
-  if (db.open()) {
+  QSqlError problem;
+  if (db.open() && readTextsAsBytes(db, &problem)) {
     cache_ = std::make_shared<StatementCache>();
     opened_ = true;
     return true;
   }
-  if (error) *error = connectionErrorText(db.lastError());
+  if (db.isOpen()) {
+    db.close();
+  } else {
+    problem = db.lastError();
+  }
+  if (error) *error = connectionErrorText(problem);
   return false;
 }
 
@@ -240,12 +257,18 @@ bool Database::reopen(QString* error) const {
   cache_.reset();
   QSqlDatabase db = QSqlDatabase::database(name_, false);
   db.close();
-  if (db.open()) {
+  QSqlError problem;
+  if (db.open() && readTextsAsBytes(db, &problem)) {
     cache_ = std::make_shared<StatementCache>();
     lost_ = false;
     return true;
   }
-  *error = lostText(kUnreachable, db.lastError());
+  if (db.isOpen()) {
+    db.close();
+  } else {
+    problem = db.lastError();
+  }
+  *error = lostText(kUnreachable, problem);
   if (holds_ > 0) unreachable_ = *error;
   return false;
 }

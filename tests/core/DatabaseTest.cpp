@@ -5,6 +5,10 @@
 #include "SilentServer.h"
 #include "TestDatabase.h"
 #include "core/Database.h"
+#include "core/Windows1252.h"
+
+#include <algorithm>
+#include <vector>
 
 TEST(ConnectionString, QuotesReservedCharactersInBraces) {
   const ConnectionSettings s{QStringLiteral("127.0.0.1"), QStringLiteral("3306"), QStringLiteral("brevix"),
@@ -37,6 +41,63 @@ TEST(Database, BoundTextsKeepTheirExactBytes) {
   Query match = cnx.run(QStringLiteral("SELECT COUNT(*) AS n FROM pays WHERE pays = ?"), {QStringLiteral("Sénégal")});
   ASSERT_TRUE(match.next());
   EXPECT_EQ(match.integer("n"), 1);
+}
+
+// Every character a Windows-1252 file can hold, at the start, in the middle and at the end of a
+// value, reads back exactly as stored from each kind of text column the tables have.
+TEST(Database, EveryWindows1252CharacterReadsBackFromEveryKindOfTextColumn) {
+  TestDatabase::fresh().openShared();
+  Database& cnx = Database::shared();
+  struct Column {
+    const char* table;
+    const char* column;
+    const char* otherColumns;  // the columns a row cannot be without, and their values
+  };
+  const Column columns[] = {{"categorie", "categorie", ""},                         // VARCHAR
+                            {"client", "adresse", ", date_creation = '2024-01-02'"},  // TEXT
+                            {"facture", "contenu",                                    // MEDIUMTEXT
+                             ", date_creation = '2024-01-02', date_echeance = '2024-01-02'"},
+                            {"reference", "id_ref", ""}};  // VARCHAR compared exactly
+  QString characters;
+  for (int byte = 1; byte < 256; ++byte) {
+    const QString c = Windows1252::decode(QByteArray(1, char(byte)));
+    if (Windows1252::encode(c)) characters += c;
+  }
+  for (const Column& c : columns) {
+    const QString table = QString::fromLatin1(c.table);
+    const QString column = QString::fromLatin1(c.column);
+    ASSERT_TRUE(cnx.run(QStringLiteral("DELETE FROM ") + table).ok());
+    std::vector<QString> values;
+    for (const QChar ch : characters) {
+      for (const QString& v : {ch + QStringLiteral("AOUT"), QStringLiteral("AO") + ch + QStringLiteral("UT"),
+                               QStringLiteral("AOUT") + ch}) {
+        values.push_back(v);
+      }
+    }
+    values.push_back(QStringLiteral("LIVRAISON PRÉVUE EN AOÛT"));
+    values.push_back(characters);
+    for (size_t i = 0; i < values.size(); ++i) {
+      // Each value its own row: the kept row number tells which value came back.
+      const QString key = column == QLatin1String("id_ref") ? values[i] + QString::number(i) : values[i];
+      const QString sql =
+          QStringLiteral("INSERT INTO %1 SET %2 = ?%3").arg(table, column, QString::fromLatin1(c.otherColumns));
+      const Query insert = cnx.run(sql, {key});
+      ASSERT_TRUE(insert.ok()) << insert.error().toStdString();
+    }
+    Query back = cnx.run(QStringLiteral("SELECT %1 AS v FROM %2").arg(column, table));
+    std::vector<QString> read;
+    while (back.next()) read.push_back(back.text("v"));
+    ASSERT_EQ(read.size(), values.size()) << c.table;
+    std::sort(read.begin(), read.end());
+    std::vector<QString> expected;
+    for (size_t i = 0; i < values.size(); ++i) {
+      expected.push_back(column == QLatin1String("id_ref") ? values[i] + QString::number(i) : values[i]);
+    }
+    std::sort(expected.begin(), expected.end());
+    for (size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(read[i].toStdString(), expected[i].toStdString()) << c.table << "." << c.column;
+    }
+  }
 }
 
 TEST(Database, ReadsInsertIdsDatesAndNumbers) {
