@@ -4,7 +4,10 @@
 
 #include "SilentServer.h"
 #include "TestDatabase.h"
+#include "core/ClientStore.h"
+#include "core/Configuration.h"
 #include "core/Database.h"
+#include "core/DocumentStore.h"
 #include "core/Windows1252.h"
 
 #include <algorithm>
@@ -97,6 +100,45 @@ TEST(Database, EveryWindows1252CharacterReadsBackFromEveryKindOfTextColumn) {
     for (size_t i = 0; i < expected.size(); ++i) {
       EXPECT_EQ(read[i].toStdString(), expected[i].toStdString()) << c.table << "." << c.column;
     }
+  }
+}
+
+// The program's readers of a document, a client and the configuration row give back texts
+// holding the letters the driver once cut short.
+TEST(Database, DocumentClientAndConfigurationTextsReadBackWhole) {
+  TestDatabase& db = TestDatabase::fresh();
+  db.openShared();
+  Database& cnx = Database::shared();
+  const QString texts[] = {QStringLiteral("ØRSTED"), QStringLiteral("LIVRAISON PRÉVUE EN AOÛT"),
+                           QStringLiteral("OÙ ? ÚNICO Û")};
+  for (const QString& t : texts) {
+    SCOPED_TRACE(t.toStdString());
+    db.exec(QStringLiteral("DELETE FROM facture"));
+    db.exec(QStringLiteral("DELETE FROM client"));
+    db.exec(QStringLiteral("INSERT INTO client (id_client, date_creation, nom, prenom, societe, adresse, ville) "
+                           "VALUES (3, '2024-05-06', ?, ?, '', ?, ?)"),
+            {t, t, t, t});
+    db.exec(QStringLiteral("INSERT INTO facture (id_facture, numero_facture, type_facture, id_client, client, "
+                           "date_creation, date_echeance, contenu, commentaires) "
+                           "VALUES (8, 1, 'Facture', 3, ?, '2024-05-06', '2024-05-06', ?, ?)"),
+            {t + u';', QStringLiteral("R;") + t + QStringLiteral(";1;2,000;20;0|"), t});
+    db.exec(QStringLiteral("UPDATE configuration SET ligne1_entete = ?, politesse = ?"), {t, t});
+
+    QString error;
+    const std::optional<DocumentRecord> document = DocumentStore::read(cnx, 8, &error);
+    ASSERT_TRUE(document) << error.toStdString();
+    EXPECT_EQ(document->client.toStdString(), (t + u';').toStdString());
+    EXPECT_EQ(document->contenu.toStdString(), (QStringLiteral("R;") + t + QStringLiteral(";1;2,000;20;0|")).toStdString());
+    EXPECT_EQ(document->commentaires.toStdString(), t.toStdString());
+    const std::optional<QString> fiche = ClientStore::ficheClient(cnx, 3, &error);
+    ASSERT_TRUE(fiche) << error.toStdString();
+    EXPECT_EQ(fiche->toStdString(), QStringList({t + u' ' + t, t, QString(), t, QString(), QString(), QString(), QString(), QString()})
+                                        .join(u';')
+                                        .toStdString());
+    Configuration config;
+    ConfigurationStore::load(cnx, config, &error);
+    EXPECT_EQ(config.ligne1_entete.toStdString(), t.toStdString());
+    EXPECT_EQ(config.politesse.toStdString(), t.toStdString());
   }
 }
 
@@ -219,7 +261,7 @@ TEST(LostConnection, AReadRunsAgainOnANewConnectionWithItsStatementPreparedAnew)
   TestDatabase& db = TestDatabase::fresh();
   db.openShared();
   Database& cnx = Database::shared();
-  db.exec(QStringLiteral("INSERT INTO categorie (categorie) VALUES ('Travaux')"));
+  db.exec(QStringLiteral("INSERT INTO categorie (categorie) VALUES ('Travaux d''août')"));
   {
     Query before = cnx.run(QString::fromUtf8(kCount));  // prepared and kept for the next run
     ASSERT_TRUE(before.next());
@@ -231,6 +273,10 @@ TEST(LostConnection, AReadRunsAgainOnANewConnectionWithItsStatementPreparedAnew)
   ASSERT_TRUE(after.next());
   EXPECT_EQ(after.integer("n"), 1);
   EXPECT_NE(TestDatabase::sharedConnectionId(), first);
+  // The new connection reads texts whole as well.
+  Query text = cnx.run(QStringLiteral("SELECT UPPER(categorie) AS c FROM categorie"));
+  ASSERT_TRUE(text.next());
+  EXPECT_EQ(text.text("c").toStdString(), "TRAVAUX D'AOÛT");
 }
 
 TEST(LostConnection, AWriteIsNotRunAgainAndTheNextOneIsStoredOnce) {
