@@ -5,6 +5,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include "platform/MessageBox.h"
 #include "platform/PrintRenderer.h"
 
 namespace {
@@ -20,8 +21,14 @@ void PrintPreview::show(const std::vector<PrintOperation>& operations, const QSt
   printer.setDocName(title);
   QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
   dialog.setWindowTitle(QStringLiteral("Aperçu avant impression - ") + title);
-  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
-                   [&operations](QPrinter* target) { PrintRenderer::print(operations, *target); });
+  // The preview draws on a printer of its own; a printer or a file chosen from it may not start.
+  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [&operations](QPrinter* target) {
+    QString error;
+    if (!PrintRenderer::print(operations, *target, &error)) {
+      MsgBox(QStringLiteral("L'impression n'a pas pu commencer.\n\n") + error, MsgStyle::Exclamation,
+             QStringLiteral("Erreur bloquante"));
+    }
+  });
   dialog.exec();
 }
 

@@ -89,13 +89,24 @@ QImage readPicture(const QString& path) {
   return reader.read();
 }
 
-void print(const std::vector<PrintOperation>& operations, QPrinter& printer) {
+bool print(const std::vector<PrintOperation>& operations, QPrinter& printer, QString* error) {
+  auto failed = [&printer, error] {
+    if (!error) return false;
+    if (!printer.outputFileName().isEmpty()) {
+      *error = QStringLiteral("Le fichier « %1 » ne peut pas être écrit.").arg(printer.outputFileName());
+    } else if (!printer.printerName().isEmpty()) {
+      *error = QStringLiteral("L'imprimante « %1 » n'est pas disponible.").arg(printer.printerName());
+    } else {
+      *error = QStringLiteral("Aucune imprimante n'est disponible.");
+    }
+    return false;
+  };
   QPainter painter;
-  if (!painter.begin(&printer)) return;
+  if (!painter.begin(&printer)) return failed();
   const qreal scale = static_cast<qreal>(printer.resolution()) / kTwipsPerInch;
   painter.scale(scale, scale);
   draw(operations, painter, 1, 0, [&] { printer.newPage(); });
-  painter.end();
+  return painter.end() || failed();
 }
 
 bool writePdf(const std::vector<PrintOperation>& operations, const QString& path, QString* error) {

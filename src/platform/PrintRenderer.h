@@ -16,8 +16,10 @@ namespace PrintRenderer {
 constexpr int kPageWidth = 11906;
 constexpr int kPageHeight = 16838;
 
-// Draws every page on a printer: the preview's, the system's or a PDF file chosen there.
-void print(const std::vector<PrintOperation>& operations, QPrinter& printer);
+// Draws every page on a printer: the preview's, the system's or a PDF file chosen there. False,
+// with the reason in *error, when the printer cannot start (it is not there, or its file cannot
+// be written).
+bool print(const std::vector<PrintOperation>& operations, QPrinter& printer, QString* error = nullptr);
 
 // Writes every page to a PDF file; false with the reason in *error.
 bool writePdf(const std::vector<PrintOperation>& operations, const QString& path, QString* error = nullptr);

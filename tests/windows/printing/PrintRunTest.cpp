@@ -360,3 +360,32 @@ TEST_F(PrintRunTest, ThePreviewShowsEveryPageAndPrintsThemToAFile) {
   EXPECT_NEAR(row41.x(), 375, 20);
   EXPECT_NEAR(row41.y(), 4100, 60);
 }
+
+TEST_F(PrintRunTest, AFileThatCannotBeWrittenIsReportedAndNothingIsPrinted) {
+  PrintPreview::install(nullptr);  // the real preview window
+  document(2, "Facture", 4, lines(3));
+  Form1& f = mainWindow();
+  clickRow(f, 2);
+
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("absent/facture.pdf"));
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    poll.stop();
+    if (auto* widget = dialog->findChild<QPrintPreviewWidget*>()) {
+      dialog->printer()->setOutputFileName(pdf);
+      widget->print();
+    }
+    dialog->reject();
+  });
+  poll.start(20);
+  boxes.answer(MsgResult::Ok);
+  QTest::mouseClick(f.btn_imprimer, Qt::LeftButton);
+
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+  EXPECT_EQ(boxes.shown[0].text, QStringLiteral("L'impression n'a pas pu commencer.\n\nLe fichier « %1 » ne peut pas être écrit.").arg(pdf));
+  EXPECT_FALSE(QFile::exists(pdf));
+}
