@@ -8,7 +8,7 @@ BIN_DIR=$BUILD_DIR/bin
 
 PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-odbc qt6-charts-dev libqt6opengl6-dev
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-odbc qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
   libgl-dev libsodium-dev libgtest-dev libbenchmark-dev
   mariadb-server mariadb-client odbc-mariadb unixodbc unixodbc-dev
   fonts-liberation famfamfam-flag-png tango-icon-theme gnome-calculator xdg-utils poppler-utils zip unzip

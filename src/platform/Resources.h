@@ -1,4 +1,5 @@
 #pragma once
 
-// Registers the pictures built into the program (the library is static, so this is explicit).
+// Registers the pictures built into the program and installs Qt's French translations, once the
+// application exists.
 void loadResources();

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include "AppFixture.h"
@@ -388,4 +389,52 @@ TEST_F(PrintRunTest, AFileThatCannotBeWrittenIsReportedAndNothingIsPrinted) {
   EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
   EXPECT_EQ(boxes.shown[0].text, QStringLiteral("L'impression n'a pas pu commencer.\n\nLe fichier « %1 » ne peut pas être écrit.").arg(pdf));
   EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(PrintRunTest, QtsPrintingWindowsSpeakFrench) {
+  PrintPreview::install(nullptr);  // the real preview window
+  document(2, "Facture", 4, lines(3));
+  Form1& f = mainWindow();
+  clickRow(f, 2);
+
+  QStringList seen;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* preview = qobject_cast<QPrintPreviewDialog*>(modal)) {
+      if (!seen.isEmpty()) {
+        preview->reject();
+        poll.stop();
+        return;
+      }
+      seen << QStringLiteral("preview");
+      // Wide enough for every tool of the bar to show.
+      preview->resize(1400, 900);
+      QCoreApplication::processEvents();
+      for (QToolBar* bar : preview->findChildren<QToolBar*>()) {
+        for (QAction* action : bar->actions()) {
+          if (action->text() != QStringLiteral("Imprimer")) continue;
+          QWidget* button = bar->widgetForAction(action);
+          ASSERT_TRUE(button && button->isVisible() && button->isEnabled());
+          // Clicked once this check is done: the print dialog it opens is met by the next check.
+          QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+          return;
+        }
+      }
+      seen << QStringLiteral("no print button");
+      preview->reject();
+      poll.stop();
+    } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      seen << dialog->windowTitle();
+      for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+        if (b->isVisible()) seen << b->text();
+      }
+      dialog->reject();
+    }
+  });
+  poll.start(20);
+  QTest::mouseClick(f.btn_imprimer, Qt::LeftButton);
+  EXPECT_EQ(seen.value(0), QStringLiteral("preview"));
+  EXPECT_EQ(seen.value(1), QStringLiteral("Imprimer"));
+  EXPECT_TRUE(seen.contains(QStringLiteral("Annuler")));
 }
