@@ -28,6 +28,9 @@ const TextSettingsKind kCalculatrice{
 FormCalculatrice::FormCalculatrice() : TextSettingsDialog(kCalculatrice) {
   Frame1 = new QGroupBox(QStringLiteral("Chemin d'accès à la calculatrice"));
   place(Frame1, 120, 60, 6960, 840);
+  // The frame is drawn around the path box made before it: it stays beneath, so that a click on
+  // the box reaches the box.
+  Frame1->lower();
   Label3 = new QLabel(QStringLiteral("Fichier :"));
   place(Label3, 240, 450, 720, 255);
   txt_fichier = box(0);

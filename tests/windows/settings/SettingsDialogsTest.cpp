@@ -355,3 +355,18 @@ TEST_F(SettingsDialogsTest, SeveralRowsShowTheLastReadAndTheSaveGoesToRowOne) {
             QStringLiteral("7 8 9 10"));
   EXPECT_DOUBLE_EQ(main->TauxTVA4, 10);
 }
+
+TEST_F(SettingsDialogsTest, AClickInABoxGivesItTheKeyboard) {
+  for (const Dialog& d : dialogs()) {
+    SCOPED_TRACE(d.name.toStdString());
+    d.entry->trigger();
+    for (QWidget* box : d.boxes) {
+      ASSERT_TRUE(box->isVisible() && box->isEnabled());
+      d.close->setFocus();
+      // Through the window, as the screen delivers a click: to whatever is shown at that point.
+      QTest::mouseClick(d.window->windowHandle(), Qt::LeftButton, {}, box->mapTo(d.window, QPoint(5, box->height() / 2)));
+      EXPECT_EQ(d.window->focusWidget(), box) << textOf(box).toStdString();
+    }
+    click(d.close);
+  }
+}
