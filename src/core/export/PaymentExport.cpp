@@ -46,8 +46,11 @@ const char* const kCreditNotes =
 
 const char* const kLinkedInvoice = "SELECT numero_facture FROM facture WHERE id_facture = ?";
 
+// A spreadsheet reads a value starting with one of these as a formula (a tab or a carriage
+// return may stand before one).
 bool startsFormula(const QString& value) {
-  return !value.isEmpty() && (value[0] == u'=' || value[0] == u'+' || value[0] == u'-' || value[0] == u'@');
+  static const QString starts = QStringLiteral("=+-@\t\r");
+  return !value.isEmpty() && starts.contains(value[0]);
 }
 
 QString field(const QString& value, bool amount) {

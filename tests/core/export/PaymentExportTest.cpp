@@ -254,6 +254,8 @@ TEST_F(PaymentExportTest, ValuesThatWouldMoveAFieldOrRunAsAFormulaAreProtected) 
       {"+33 6 12", false, "'+33 6 12"},
       {"-", false, "'-"},
       {"@SOMME", false, "'@SOMME"},
+      {"\t=1+1", false, "'\t=1+1"},
+      {"\r=1+1", false, "\"'\r=1+1\""},
       {"-12,50", true, "-12,50"},  // a negative amount stays a number
       {"=1+1", true, "'=1+1"},     // an amount that is no number is text like any other
   };
