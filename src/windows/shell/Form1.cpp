@@ -502,10 +502,18 @@ void Form1::openDocument(int idFacture) {
 }
 
 void Form1::openStoredById(int id) {
-  // Errors are ignored: a document that cannot be read (or is no longer stored) opens nothing.
+  // A document deleted from another workstation, or one that cannot be read, opens nothing: the
+  // user is told why, and the register shows again what is stored.
+  const DatabaseAction action;
   QString error;
   const std::optional<DocumentRecord> document = DocumentStore::read(cnx, id, &error);
-  if (!document) return;
+  if (!document) {
+    MsgBox(error.isEmpty() ? QStringLiteral("Cette pièce commerciale n'existe plus.")
+                           : QStringLiteral("La pièce commerciale n'a pas pu être ouverte :\n\n") + error,
+           MsgStyle::Exclamation, QStringLiteral("Erreur bloquante"));
+    Refresh_ListItems();
+    return;
+  }
   // A kind whose editor the program does not provide opens nothing.
   if (const EditorKind* kind = EditorKinds::byType(document->type_facture)) {
     // The invoice editor keeps the stored payment mode as the register hands it over.

@@ -263,3 +263,43 @@ TEST_F(RegisterTest, ColumnClicksSortAsTextWithOneFlag) {
   clickHeader(0);
   EXPECT_EQ(column(0), (QStringList{"F000001", "F000002", "F000003"}));
 }
+
+TEST_F(RegisterTest, OpeningADocumentThatIsGoneOrUnreadableSaysWhyAndRefreshes) {
+  Form1& f = form<Form1>();
+  struct Case {
+    const char* name;
+    const char* before;
+    const char* after;
+    const char* says;
+    int rowsAfter;
+  } cases[] = {
+      {"refused read", "RENAME TABLE facture TO facture_hidden", "RENAME TABLE facture_hidden TO facture",
+       "La pièce commerciale n'a pas pu être ouverte :\n\n", 0},
+      {"deleted meanwhile", "DELETE FROM facture WHERE id_facture = 2", "", "Cette pièce commerciale n'existe plus.",
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db->exec(QStringLiteral("DELETE FROM facture"));
+    document(1, "Facture", 1, "R;D;1;10,000;20;0|");
+    document(2, "Facture", 2, "R;D;1;10,000;20;0|");
+    f.show();
+    f.Refresh_ListItems();
+    QTreeWidgetItem* row = rowOf(f, 2);
+    ASSERT_TRUE(row);
+    db->exec(QString::fromUtf8(c.before));
+    boxes.shown.clear();
+    boxes.answer(MsgResult::Ok);
+    const QPoint at = f.List->visualItemRect(row).center();
+    QTest::mouseClick(f.List->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(f.List->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QString::fromUtf8(c.says))) << boxes.shown[0].text.toStdString();
+    // The register lists what is stored now (nothing when its table cannot be read), and the
+    // main window stays in the user's hands.
+    EXPECT_EQ(f.List->topLevelItemCount(), c.rowsAfter);
+    EXPECT_TRUE(f.isEnabled());
+    if (*c.after) db->exec(QString::fromUtf8(c.after));
+  }
+}
