@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QFont>
 #include <QIcon>
 
 #include "platform/Forms.h"
@@ -11,9 +10,6 @@
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Brevix"));
-  QFont font(QStringLiteral("Liberation Sans"));
-  font.setPointSizeF(8.25);
-  QApplication::setFont(font);
   QIcon::setThemeName(QStringLiteral("Tango"));
   loadResources();
   provideWindows();

@@ -1,5 +1,5 @@
 #pragma once
 
-// Registers the pictures built into the program and installs Qt's French translations, once the
-// application exists.
+// Registers the pictures built into the program, gives the windows their font and installs Qt's
+// French translations, once the application exists.
 void loadResources();

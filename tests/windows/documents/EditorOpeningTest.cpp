@@ -54,12 +54,15 @@ TEST_F(EditorOpeningTest, AKindWithoutAnEditorOpensNothing) {
   }
   EXPECT_FALSE(anEditorIsLoaded());
 
-  // A row whose document was deleted meanwhile opens nothing either.
+  // A row whose document was deleted meanwhile opens nothing either, and says so.
   document({.id = 4});
   f.Refresh_ListItems();
   db->exec(QStringLiteral("DELETE FROM facture WHERE id_facture = 4"));
   selectRow(4);
+  boxes.answer(MsgResult::Ok);
   f.List_DblClick();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Cette pièce commerciale n'existe plus."));
   EXPECT_TRUE(f.isEnabled());
   EXPECT_FALSE(anEditorIsLoaded());
 }
