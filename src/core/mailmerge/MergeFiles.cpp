@@ -1,8 +1,14 @@
 #include "core/mailmerge/MergeFiles.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 #include "core/mailmerge/CopieFichier.h"
 
@@ -55,6 +61,43 @@ bool insideWorkingFolder(const QString& programFolder, const QString& path) {
   const QString working = resolved(workingFolder(programFolder));
   const QString target = resolved(path);
   return target == working || target.startsWith(working + u'/');
+}
+
+bool onlyFilesAndFolders(const QString& programFolder, QString* entry) {
+  const QString folder = workingFolder(programFolder);
+  // The walk does not follow links, so it never leaves the working folder.
+  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    struct stat st {};
+    const bool plain = ::lstat(QFile::encodeName(path).constData(), &st) == 0 &&
+                       (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode));
+    if (!plain) {
+      if (entry) *entry = path.mid(folder.size() + 1);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool openWorkingFile(QFile& file, const QString& path, QIODevice::OpenMode mode, QString* reason) {
+  const bool write = mode & QIODevice::WriteOnly;
+  const int flags = (write ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC;
+  const int fd = ::open(QFile::encodeName(path).constData(), flags, 0666);
+  if (fd < 0) {
+    const int code = errno;
+    if (reason) {
+      *reason =
+          code == ELOOP ? QStringLiteral("un lien symbolique se trouve à sa place.") : qt_error_string(code);
+    }
+    return false;
+  }
+  if (file.open(fd, write ? QIODevice::WriteOnly : QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+    return true;
+  if (reason) *reason = file.errorString();
+  ::close(fd);
+  return false;
 }
 
 TemplateName templateName(const QString& templatePath) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QIODevice>
 #include <QString>
+
+class QFile;
 
 // The files and folders of a mail merge: the working folder in the program's folder, the
 // templates' names and the names of the documents it writes.
@@ -15,6 +18,17 @@ bool emptyWorkingFolder(const QString& programFolder, QString* error);
 
 // Whether `path` is the working folder or lies inside it (symbolic links resolved).
 bool insideWorkingFolder(const QString& programFolder, const QString& path);
+
+// Whether everything in the working folder, at every depth, is a plain file or a folder: a
+// package unpacked there may hold nothing else (no symbolic link, which would lead the merge's
+// reads and writes to a file elsewhere). False, with the first other entry's path relative to
+// the working folder in *entry.
+bool onlyFilesAndFolders(const QString& programFolder, QString* entry);
+
+// Opens a file of the working folder for reading, or for writing (created or truncated), without
+// following a symbolic link that would stand at its place: such a link makes the opening fail.
+// False, with the reason in *reason, when the file cannot be opened.
+bool openWorkingFile(QFile& file, const QString& path, QIODevice::OpenMode mode, QString* reason);
 
 // A template's file name split at its last ".": "lettre.client.sxw" gives "lettre.client" and
 // "sxw"; a name without "." is all base name.

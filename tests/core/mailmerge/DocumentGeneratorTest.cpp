@@ -238,7 +238,9 @@ TEST_F(DocumentGeneratorTest, RefusesWhatWouldBeLostOrLeaveTheFolderAndReportsAH
          QStringLiteral("mimetype"), QStringLiteral("content.xml")});
   DocumentGenerator linked = generator(templates + QStringLiteral("/lien.sxw"), QString());
   EXPECT_FALSE(linked.generate(MergeMode::Client, lefevre, &error));
-  EXPECT_TRUE(error.contains(QStringLiteral("ne contient pas de partie content.xml"))) << error.toStdString();
+  EXPECT_TRUE(
+      error.contains(QStringLiteral("« content.xml », qui n'est ni un fichier ni un dossier ordinaire")))
+      << error.toStdString();
   EXPECT_EQ(readAll(root.path() + QStringLiteral("/precieux.txt")), "%NOM%");
 
   runner.hang = true;
@@ -248,4 +250,71 @@ TEST_F(DocumentGeneratorTest, RefusesWhatWouldBeLostOrLeaveTheFolderAndReportsAH
   EXPECT_EQ(error, QStringLiteral(
                        "Le programme « unzip » ne s'est pas terminé après 60 secondes : il a été arrêté."));
   EXPECT_FALSE(QFileInfo::exists(output + QStringLiteral("/lettre_Lefèvre.sxw")));
+}
+
+TEST_F(DocumentGeneratorTest, RefusesAPackageHoldingALinkAndTouchesNothingItPointsTo) {
+  const QString precious = root.path() + QStringLiteral("/precieux.txt");
+  const QString outside = root.path() + QStringLiteral("/dehors");
+  const struct {
+    const char* entry;  // the link the package holds beside a plain content.xml
+    QString target;     // where it points
+  } cases[] = {
+      {"tmp.xml", precious},        // where the filled body is written
+      {"content.xml", precious},    // the body itself
+      {"etiquette.sxw", precious},  // the package's own name, where it is packed again
+      {"META-INF/dossier", outside},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    writeFile(precious, "garder %NOM%");
+    writeFile(outside + QStringLiteral("/manifest.xml"), "garder");
+    const QString parts = root.path() + QStringLiteral("/parts");
+    QDir(parts).removeRecursively();
+    writeFile(parts + QStringLiteral("/mimetype"), "application/vnd.sun.xml.writer");
+    if (QLatin1String(c.entry) != QLatin1String("content.xml"))
+      writeFile(parts + QStringLiteral("/content.xml"), "<p>%NOM%</p>\r\n");
+    QDir().mkpath(parts + QStringLiteral("/META-INF"));
+    ASSERT_TRUE(QFile::link(c.target, parts + u'/' + QLatin1String(c.entry)));
+    const QString package = templates + QStringLiteral("/etiquette.sxw");
+    QFile::remove(package);
+    QDir().mkpath(templates);
+    runIn(parts, QStringLiteral("zip"),
+          {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("--symlinks"), package,
+           QStringLiteral(".")});
+
+    DocumentGenerator g = generator(package, QString());
+    QString error;
+    EXPECT_FALSE(g.generate(MergeMode::Client, lefevre, &error));
+    EXPECT_EQ(error, QStringLiteral("Le modèle « %1 » contient « %2 », qui n'est ni un fichier ni un dossier "
+                                    "ordinaire : il n'est pas utilisé.")
+                         .arg(package, QLatin1String(c.entry)));
+    EXPECT_EQ(readAll(precious), "garder %NOM%");
+    EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("manifest.xml")});
+    EXPECT_EQ(readAll(outside + QStringLiteral("/manifest.xml")), "garder");
+    EXPECT_TRUE(g.written().isEmpty());
+    EXPECT_FALSE(QDir(output).exists() && !QDir(output).isEmpty());
+  }
+}
+
+TEST_F(DocumentGeneratorTest, AWorkingFileThatIsALinkIsNeitherReadNorWritten) {
+  QDir().mkpath(MergeFiles::workingFolder(program));
+  writeFile(root.path() + QStringLiteral("/precieux.txt"), "garder");
+  const QString link = MergeFiles::workingFolder(program) + QStringLiteral("/tmp.xml");
+  ASSERT_TRUE(QFile::link(root.path() + QStringLiteral("/precieux.txt"), link));
+  QFile file;
+  QString reason;
+  EXPECT_FALSE(MergeFiles::openWorkingFile(file, link, QIODevice::WriteOnly, &reason));
+  EXPECT_EQ(reason, QStringLiteral("un lien symbolique se trouve à sa place."));
+  EXPECT_FALSE(MergeFiles::openWorkingFile(file, link, QIODevice::ReadOnly, &reason));
+  EXPECT_FALSE(file.isOpen());
+  EXPECT_EQ(readAll(root.path() + QStringLiteral("/precieux.txt")), "garder");
+
+  const QString plain = MergeFiles::workingFolder(program) + QStringLiteral("/content.xml");
+  ASSERT_TRUE(MergeFiles::openWorkingFile(file, plain, QIODevice::WriteOnly, &reason))
+      << reason.toStdString();
+  file.write("écrit");
+  file.close();
+  ASSERT_TRUE(MergeFiles::openWorkingFile(file, plain, QIODevice::ReadOnly, &reason));
+  EXPECT_EQ(file.readAll(), QByteArray("écrit"));
 }
