@@ -89,9 +89,15 @@ bool DocumentGenerator::generate(MergeMode mode, int id, QString* error) {
 
 bool DocumentGenerator::produce(const QString& templatePath, const MergeRecord& record, QString* error) {
   const MergeFiles::TemplateName name = MergeFiles::templateName(templatePath);
+  // A document never replaces one written earlier in the same run (two clients named Martin,
+  // or two templates of one name): it takes the next free occurrence of its name.
   QString output;
-  if (!MergeFiles::outputPath(setup_.outputFolder, name, record.name, record.numero, &output, error))
-    return false;
+  int occurrence = 1;
+  do {
+    if (!MergeFiles::outputPath(setup_.outputFolder, name, record.name, record.numero, occurrence++, &output,
+                                error))
+      return false;
+  } while (written_.contains(output));
   if (!MergeFiles::emptyWorkingFolder(setup_.programFolder, error)) return false;
   const QString working = MergeFiles::workingFolder(setup_.programFolder);
   const QString tmp = working + QStringLiteral("/tmp.xml");

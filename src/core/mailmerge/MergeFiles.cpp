@@ -121,9 +121,10 @@ QString safeNamePart(const QString& text) {
 }
 
 bool outputPath(const QString& folder, const TemplateName& name, const QString& clientName,
-                const QString& numero, QString* path, QString* error) {
+                const QString& numero, int occurrence, QString* path, QString* error) {
   const QString head = safeNamePart(name.base) + u'_';
   QString tail = numero.isEmpty() ? QString() : u'_' + safeNamePart(numero);
+  if (occurrence > 1) tail += u'_' + QString::number(occurrence);
   if (!name.extension.isEmpty()) tail += u'.' + safeNamePart(name.extension);
   QString client = safeNamePart(clientName);
   while (!client.isEmpty() && QFile::encodeName(head + client + tail).size() > kMaxNameBytes) {

@@ -45,11 +45,13 @@ TemplateName templateName(const QString& templatePath);
 QString safeNamePart(const QString& text);
 
 // Where a filled document goes: the folder, then the template's base name, "_", the client's
-// name, in invoice mode "_" and the invoice number, then "." and the template's extension. The
+// name, in invoice mode "_" and the invoice number, then "." and the template's extension.
+// `occurrence` tells documents of one run that would share that name apart: from the second on,
+// "_" and the occurrence come before the extension (lettre_Martin.xml, lettre_Martin_2.xml). The
 // name is one path component that stays inside the folder; a name too long for the file
 // system is shortened in the client's name. False, with a French message in *error, when no
 // such name can be made.
 bool outputPath(const QString& folder, const TemplateName& name, const QString& clientName,
-                const QString& numero, QString* path, QString* error);
+                const QString& numero, int occurrence, QString* path, QString* error);
 
 }  // namespace MergeFiles

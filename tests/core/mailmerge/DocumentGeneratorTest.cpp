@@ -318,3 +318,31 @@ TEST_F(DocumentGeneratorTest, AWorkingFileThatIsALinkIsNeitherReadNorWritten) {
   ASSERT_TRUE(MergeFiles::openWorkingFile(file, plain, QIODevice::ReadOnly, &reason));
   EXPECT_EQ(file.readAll(), QByteArray("écrit"));
 }
+
+TEST_F(DocumentGeneratorTest, TwoDocumentsOfOneNameInARunAreBothKept) {
+  // A label and a letter template of one name, from two folders; then a second client of the
+  // same name.
+  writeFile(templates + QStringLiteral("/a/lettre.xml"), "<p>etiquette %PRENOM%</p>\r\n");
+  writeFile(templates + QStringLiteral("/b/lettre.xml"), "<p>lettre %PRENOM%</p>\r\n");
+  const int other = addClient(*db, {.nom = QStringLiteral("Lefèvre"), .prenom = QStringLiteral("Paul")});
+  DocumentGenerator g =
+      generator(templates + QStringLiteral("/a/lettre.xml"), templates + QStringLiteral("/b/lettre.xml"));
+  generate(g, MergeMode::Client, lefevre);
+  generate(g, MergeMode::Client, other);
+
+  const QStringList names{QStringLiteral("lettre_Lefèvre.xml"), QStringLiteral("lettre_Lefèvre_2.xml"),
+                          QStringLiteral("lettre_Lefèvre_3.xml"), QStringLiteral("lettre_Lefèvre_4.xml")};
+  QStringList expected;
+  for (const QString& name : names) expected << output + u'/' + name;
+  EXPECT_EQ(g.written(), expected);
+  EXPECT_EQ(readAll(expected[0]), QByteArray("<p>etiquette H\xc3\xa9l\xc3\xa8ne</p>\r\n"));
+  EXPECT_EQ(readAll(expected[1]), QByteArray("<p>lettre H\xc3\xa9l\xc3\xa8ne</p>\r\n"));
+  EXPECT_EQ(readAll(expected[2]), QByteArray("<p>etiquette Paul</p>\r\n"));
+  EXPECT_EQ(readAll(expected[3]), QByteArray("<p>lettre Paul</p>\r\n"));
+
+  // A new run replaces the documents of the one before.
+  DocumentGenerator again = generator(QString(), templates + QStringLiteral("/b/lettre.xml"));
+  generate(again, MergeMode::Client, other);
+  EXPECT_EQ(again.written(), QStringList{expected[0]});
+  EXPECT_EQ(readAll(expected[0]), QByteArray("<p>lettre Paul</p>\r\n"));
+}
