@@ -60,7 +60,12 @@ bool plainFile(const QString& path) {
 }  // namespace
 
 DocumentGenerator::DocumentGenerator(const Database& db, MergeSetup setup)
-    : db_(db), setup_(std::move(setup)) {}
+    : db_(db), setup_(std::move(setup)) {
+  // Every name is a file path, also one that starts with ":".
+  for (QString* path :
+       {&setup_.programFolder, &setup_.labelTemplate, &setup_.letterTemplate, &setup_.outputFolder})
+    *path = MergeFiles::plainPath(*path);
+}
 
 bool DocumentGenerator::check(QString* error) const {
   for (const QString& path : {setup_.labelTemplate, setup_.letterTemplate, setup_.outputFolder}) {

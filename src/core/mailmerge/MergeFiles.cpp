@@ -81,6 +81,11 @@ bool onlyFilesAndFolders(const QString& programFolder, QString* entry) {
   return true;
 }
 
+QString plainPath(const QString& path) {
+  if (path.isEmpty() || path.startsWith(u'/')) return path;
+  return QDir::currentPath() + u'/' + path;
+}
+
 bool openWorkingFile(QFile& file, const QString& path, QIODevice::OpenMode mode, QString* reason) {
   const bool write = mode & QIODevice::WriteOnly;
   const int flags = (write ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC;
@@ -132,11 +137,12 @@ bool outputPath(const QString& folder, const TemplateName& name, const QString& 
   }
   const QString fileName = head + client + tail;
 
-  const QString target = QDir(folder).absoluteFilePath(fileName);
+  // Joined as text: a name starting with ":" stays a file of the folder.
+  const QString base = QDir::cleanPath(plainPath(folder));
+  const QString target = (base == QLatin1String("/") ? QString() : base) + u'/' + fileName;
   const bool oneComponent = QFile::encodeName(fileName).size() <= kMaxNameBytes &&
                             fileName != QLatin1String("..") && !fileName.contains(u'/');
-  if (!oneComponent ||
-      QDir::cleanPath(QFileInfo(target).absolutePath()) != QDir::cleanPath(QDir(folder).absolutePath())) {
+  if (!oneComponent || QDir::cleanPath(QFileInfo(target).absolutePath()) != base) {
     if (error) {
       *error = QStringLiteral("Aucun nom de fichier valable ne peut être formé dans « %1 » pour « %2 ».")
                    .arg(QDir::toNativeSeparators(folder), clientName);

@@ -25,6 +25,10 @@ bool insideWorkingFolder(const QString& programFolder, const QString& path);
 // the working folder in *entry.
 bool onlyFilesAndFolders(const QString& programFolder, QString* entry);
 
+// A path as the file system reads it, never as one of Qt's resources (a name starting with
+// ":"): a relative path is made absolute from the current folder.
+QString plainPath(const QString& path);
+
 // Opens a file of the working folder for reading, or for writing (created or truncated), without
 // following a symbolic link that would stand at its place: such a link makes the opening fail.
 // False, with the reason in *reason, when the file cannot be opened.

@@ -346,3 +346,28 @@ TEST_F(DocumentGeneratorTest, TwoDocumentsOfOneNameInARunAreBothKept) {
   EXPECT_EQ(again.written(), QStringList{expected[0]});
   EXPECT_EQ(readAll(expected[0]), QByteArray("<p>lettre Paul</p>\r\n"));
 }
+
+TEST_F(DocumentGeneratorTest, NamesStartingWithAColonAreFilePaths) {
+  writeFile(templates + QStringLiteral("/:modele.xml"), "<p>%NOM%</p>\r\n");
+  buildPackage(templates + QStringLiteral("/:etiquette.sxw"), "<p>%PRENOM%</p>\r\n");
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(templates));
+  // One template by its full path, the other and the folder by names relative to the current folder.
+  DocumentGenerator g(Database::shared(),
+                      {program, QStringLiteral(":etiquette.sxw"), templates + QStringLiteral("/:modele.xml"),
+                       QStringLiteral(":sortie"), QStringLiteral("EUR")});
+  QString error;
+  const bool done = g.generate(MergeMode::Client, lefevre, &error);
+  QDir::setCurrent(before);
+  ASSERT_TRUE(done) << error.toStdString();
+
+  const QString folder = templates + QStringLiteral("/:sortie");
+  EXPECT_EQ(g.written(), (QStringList{folder + QStringLiteral("/:etiquette_Lefèvre.sxw"),
+                                      folder + QStringLiteral("/:modele_Lefèvre.xml")}));
+  EXPECT_EQ(readAll(folder + QStringLiteral("/:modele_Lefèvre.xml")),
+            QByteArray("<p>Lef\xc3\xa8vre</p>\r\n"));
+  EXPECT_EQ(runIn(folder, QStringLiteral("unzip"),
+                  {QStringLiteral("-p"), folder + QStringLiteral("/:etiquette_Lefèvre.sxw"),
+                   QStringLiteral("content.xml")}),
+            QByteArray("<p>H\xc3\xa9l\xc3\xa8ne</p>\r\n"));
+}

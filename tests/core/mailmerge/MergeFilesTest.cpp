@@ -107,6 +107,7 @@ TEST_F(MergeFilesTest, OutputNamesAreOneComponentInsideTheFolder) {
       {"/m/lettre.xml", "Martin", "", 2, "lettre_Martin_2.xml"},
       {"/m/lettre.sxw", "Martin", "F000012", 3, "lettre_Martin_F000012_3.sxw"},
       {"/m/sans_extension", "Martin", "", 2, "sans_extension_Martin_2"},
+      {"/m/:modele.xml", "Dupont", "", 1, ":modele_Dupont.xml"},  // a file, not one of Qt's resources
   };
   for (const auto& c : cases) {
     QString path, error;
