@@ -16,21 +16,30 @@ QString native(const QString& path) {
   return QDir::toNativeSeparators(path);
 }
 
-// Fills `sourcePath` into `targetPath`.
-bool fillFile(const QString& sourcePath, const QString& targetPath, const Placeholders& placeholders,
-              QString* error) {
-  QFile source(sourcePath);
-  if (!source.open(QIODevice::ReadOnly)) {
+// Fills `sourcePath` into the working file `targetPath`. The source is the user's template, or
+// a working file when `sourceIsWorkingFile`; working files are opened without following links.
+bool fillFile(const QString& sourcePath, bool sourceIsWorkingFile, const QString& targetPath,
+              const Placeholders& placeholders, QString* error) {
+  QFile source;
+  QString reason;
+  bool opened = false;
+  if (sourceIsWorkingFile) {
+    opened = MergeFiles::openWorkingFile(source, sourcePath, QIODevice::ReadOnly, &reason);
+  } else {
+    source.setFileName(sourcePath);
+    opened = source.open(QIODevice::ReadOnly);
+    reason = source.errorString();
+  }
+  if (!opened) {
     if (error)
-      *error = QStringLiteral("Le fichier « %1 » ne peut pas être lu : %2")
-                   .arg(native(sourcePath), source.errorString());
+      *error = QStringLiteral("Le fichier « %1 » ne peut pas être lu : %2").arg(native(sourcePath), reason);
     return false;
   }
-  QFile target(targetPath);
-  if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+  QFile target;
+  if (!MergeFiles::openWorkingFile(target, targetPath, QIODevice::WriteOnly, &reason)) {
     if (error)
-      *error = QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2")
-                   .arg(native(targetPath), target.errorString());
+      *error =
+          QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2").arg(native(targetPath), reason);
     return false;
   }
   QString problem;
@@ -51,7 +60,12 @@ bool plainFile(const QString& path) {
 }  // namespace
 
 DocumentGenerator::DocumentGenerator(const Database& db, MergeSetup setup)
-    : db_(db), setup_(std::move(setup)) {}
+    : db_(db), setup_(std::move(setup)) {
+  // Every name is a file path, also one that starts with ":".
+  for (QString* path :
+       {&setup_.programFolder, &setup_.labelTemplate, &setup_.letterTemplate, &setup_.outputFolder})
+    *path = MergeFiles::plainPath(*path);
+}
 
 bool DocumentGenerator::check(QString* error) const {
   for (const QString& path : {setup_.labelTemplate, setup_.letterTemplate, setup_.outputFolder}) {
@@ -80,15 +94,21 @@ bool DocumentGenerator::generate(MergeMode mode, int id, QString* error) {
 
 bool DocumentGenerator::produce(const QString& templatePath, const MergeRecord& record, QString* error) {
   const MergeFiles::TemplateName name = MergeFiles::templateName(templatePath);
+  // A document never replaces one written earlier in the same run (two clients named Martin,
+  // or two templates of one name): it takes the next free occurrence of its name.
   QString output;
-  if (!MergeFiles::outputPath(setup_.outputFolder, name, record.name, record.numero, &output, error))
-    return false;
+  int occurrence = 1;
+  do {
+    if (!MergeFiles::outputPath(setup_.outputFolder, name, record.name, record.numero, occurrence++, &output,
+                                error))
+      return false;
+  } while (written_.contains(output));
   if (!MergeFiles::emptyWorkingFolder(setup_.programFolder, error)) return false;
   const QString working = MergeFiles::workingFolder(setup_.programFolder);
   const QString tmp = working + QStringLiteral("/tmp.xml");
 
   if (!name.isPackage()) {
-    if (!fillFile(templatePath, tmp, record.placeholders, error) ||
+    if (!fillFile(templatePath, false, tmp, record.placeholders, error) ||
         !CopieFichier::CopierFichier(tmp, output, error) || !CopieFichier::SupprimerFichier(tmp, error)) {
       return false;
     }
@@ -100,13 +120,24 @@ bool DocumentGenerator::produce(const QString& templatePath, const MergeRecord& 
   const QString content = working + QStringLiteral("/content.xml");
   if (!CopieFichier::CopierFichier(templatePath, package, error)) return false;
   if (!runCommand("ext.tpl", name.fileName, error)) return false;
+  // A link among the unpacked parts would have the merge read or write a file elsewhere.
+  QString entry;
+  if (!MergeFiles::onlyFilesAndFolders(setup_.programFolder, &entry)) {
+    if (error) {
+      *error = QStringLiteral(
+                   "Le modèle « %1 » contient « %2 », qui n'est ni un fichier ni un dossier ordinaire : il "
+                   "n'est pas utilisé.")
+                   .arg(native(templatePath), entry);
+    }
+    return false;
+  }
   if (!plainFile(content)) {
     if (error)
       *error =
           QStringLiteral("Le modèle « %1 » ne contient pas de partie content.xml.").arg(native(templatePath));
     return false;
   }
-  if (!fillFile(content, tmp, record.placeholders, error)) return false;
+  if (!fillFile(content, true, tmp, record.placeholders, error)) return false;
   if (!CopieFichier::SupprimerFichier(content, error) || !CopieFichier::SupprimerFichier(package, error))
     return false;
   if (!QFile::rename(tmp, content)) {

@@ -28,9 +28,10 @@ class DocumentGenerator {
   // folder would be deleted when the working folder is emptied. False with a French message.
   bool check(QString* error) const;
 
-  // The label document, then the letter document, of one record (genere_documents). False,
-  // with a French message in *error, when one of them could not be made; documents already
-  // written stay.
+  // The label document, then the letter document, of one record (genere_documents). A document
+  // whose name one written earlier by this generator already has gets a name of its own (see
+  // MergeFiles::outputPath). False, with a French message in *error, when one of them could not
+  // be made; documents already written stay.
   bool generate(MergeMode mode, int id, QString* error);
 
   // The figures of the last invoice generated.

@@ -1,8 +1,14 @@
 #include "core/mailmerge/MergeFiles.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 #include "core/mailmerge/CopieFichier.h"
 
@@ -57,6 +63,48 @@ bool insideWorkingFolder(const QString& programFolder, const QString& path) {
   return target == working || target.startsWith(working + u'/');
 }
 
+bool onlyFilesAndFolders(const QString& programFolder, QString* entry) {
+  const QString folder = workingFolder(programFolder);
+  // The walk does not follow links, so it never leaves the working folder.
+  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    struct stat st {};
+    const bool plain = ::lstat(QFile::encodeName(path).constData(), &st) == 0 &&
+                       (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode));
+    if (!plain) {
+      if (entry) *entry = path.mid(folder.size() + 1);
+      return false;
+    }
+  }
+  return true;
+}
+
+QString plainPath(const QString& path) {
+  if (path.isEmpty() || path.startsWith(u'/')) return path;
+  return QDir::currentPath() + u'/' + path;
+}
+
+bool openWorkingFile(QFile& file, const QString& path, QIODevice::OpenMode mode, QString* reason) {
+  const bool write = mode & QIODevice::WriteOnly;
+  const int flags = (write ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC;
+  const int fd = ::open(QFile::encodeName(path).constData(), flags, 0666);
+  if (fd < 0) {
+    const int code = errno;
+    if (reason) {
+      *reason =
+          code == ELOOP ? QStringLiteral("un lien symbolique se trouve à sa place.") : qt_error_string(code);
+    }
+    return false;
+  }
+  if (file.open(fd, write ? QIODevice::WriteOnly : QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+    return true;
+  if (reason) *reason = file.errorString();
+  ::close(fd);
+  return false;
+}
+
 TemplateName templateName(const QString& templatePath) {
   TemplateName t;
   t.fileName = QFileInfo(templatePath).fileName();
@@ -78,9 +126,10 @@ QString safeNamePart(const QString& text) {
 }
 
 bool outputPath(const QString& folder, const TemplateName& name, const QString& clientName,
-                const QString& numero, QString* path, QString* error) {
+                const QString& numero, int occurrence, QString* path, QString* error) {
   const QString head = safeNamePart(name.base) + u'_';
   QString tail = numero.isEmpty() ? QString() : u'_' + safeNamePart(numero);
+  if (occurrence > 1) tail += u'_' + QString::number(occurrence);
   if (!name.extension.isEmpty()) tail += u'.' + safeNamePart(name.extension);
   QString client = safeNamePart(clientName);
   while (!client.isEmpty() && QFile::encodeName(head + client + tail).size() > kMaxNameBytes) {
@@ -88,11 +137,12 @@ bool outputPath(const QString& folder, const TemplateName& name, const QString& 
   }
   const QString fileName = head + client + tail;
 
-  const QString target = QDir(folder).absoluteFilePath(fileName);
+  // Joined as text: a name starting with ":" stays a file of the folder.
+  const QString base = QDir::cleanPath(plainPath(folder));
+  const QString target = (base == QLatin1String("/") ? QString() : base) + u'/' + fileName;
   const bool oneComponent = QFile::encodeName(fileName).size() <= kMaxNameBytes &&
                             fileName != QLatin1String("..") && !fileName.contains(u'/');
-  if (!oneComponent ||
-      QDir::cleanPath(QFileInfo(target).absolutePath()) != QDir::cleanPath(QDir(folder).absolutePath())) {
+  if (!oneComponent || QDir::cleanPath(QFileInfo(target).absolutePath()) != base) {
     if (error) {
       *error = QStringLiteral("Aucun nom de fichier valable ne peut être formé dans « %1 » pour « %2 ».")
                    .arg(QDir::toNativeSeparators(folder), clientName);

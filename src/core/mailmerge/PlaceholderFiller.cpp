@@ -6,10 +6,30 @@
 
 namespace PlaceholderFiller {
 
+namespace {
+
+// Whether XML 1.0 allows the character: tab, line feed, carriage return and every character
+// from the blank on, but U+FFFE and U+FFFF (a surrogate is judged with its pair).
+bool allowedInXml(char16_t c) {
+  if (c < 0x20) return c == u'\t' || c == u'\n' || c == u'\r';
+  return c != 0xfffe && c != 0xffff;
+}
+
+}  // namespace
+
 QByteArray textValue(const QString& text) {
   QString escaped;
   escaped.reserve(text.size());
-  for (const QChar c : text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    // A character that XML forbids would make the document unreadable: it is left out, as is
+    // half of a surrogate pair.
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      escaped += c;
+      escaped += text[++i];
+      continue;
+    }
+    if (c.isSurrogate() || !allowedInXml(c.unicode())) continue;
     switch (c.unicode()) {
       case u'&':
         escaped += QStringLiteral("&amp;");

@@ -18,7 +18,9 @@ using Placeholders = std::vector<Placeholder>;
 namespace PlaceholderFiller {
 
 // A text value as a template receives it: "&", "<", ">" and the double quote as XML character
-// references, then the UTF-8 bytes.
+// references, then the UTF-8 bytes. Characters that XML 1.0 does not allow in a document (the
+// control characters other than tab, line feed and carriage return, U+FFFE, U+FFFF and half a
+// surrogate pair) are left out.
 QByteArray textValue(const QString& text);
 
 // The line with each placeholder, in order, replaced at every occurrence whatever its letter

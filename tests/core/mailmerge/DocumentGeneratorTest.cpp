@@ -238,7 +238,9 @@ TEST_F(DocumentGeneratorTest, RefusesWhatWouldBeLostOrLeaveTheFolderAndReportsAH
          QStringLiteral("mimetype"), QStringLiteral("content.xml")});
   DocumentGenerator linked = generator(templates + QStringLiteral("/lien.sxw"), QString());
   EXPECT_FALSE(linked.generate(MergeMode::Client, lefevre, &error));
-  EXPECT_TRUE(error.contains(QStringLiteral("ne contient pas de partie content.xml"))) << error.toStdString();
+  EXPECT_TRUE(
+      error.contains(QStringLiteral("« content.xml », qui n'est ni un fichier ni un dossier ordinaire")))
+      << error.toStdString();
   EXPECT_EQ(readAll(root.path() + QStringLiteral("/precieux.txt")), "%NOM%");
 
   runner.hang = true;
@@ -248,4 +250,124 @@ TEST_F(DocumentGeneratorTest, RefusesWhatWouldBeLostOrLeaveTheFolderAndReportsAH
   EXPECT_EQ(error, QStringLiteral(
                        "Le programme « unzip » ne s'est pas terminé après 60 secondes : il a été arrêté."));
   EXPECT_FALSE(QFileInfo::exists(output + QStringLiteral("/lettre_Lefèvre.sxw")));
+}
+
+TEST_F(DocumentGeneratorTest, RefusesAPackageHoldingALinkAndTouchesNothingItPointsTo) {
+  const QString precious = root.path() + QStringLiteral("/precieux.txt");
+  const QString outside = root.path() + QStringLiteral("/dehors");
+  const struct {
+    const char* entry;  // the link the package holds beside a plain content.xml
+    QString target;     // where it points
+  } cases[] = {
+      {"tmp.xml", precious},        // where the filled body is written
+      {"content.xml", precious},    // the body itself
+      {"etiquette.sxw", precious},  // the package's own name, where it is packed again
+      {"META-INF/dossier", outside},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    writeFile(precious, "garder %NOM%");
+    writeFile(outside + QStringLiteral("/manifest.xml"), "garder");
+    const QString parts = root.path() + QStringLiteral("/parts");
+    QDir(parts).removeRecursively();
+    writeFile(parts + QStringLiteral("/mimetype"), "application/vnd.sun.xml.writer");
+    if (QLatin1String(c.entry) != QLatin1String("content.xml"))
+      writeFile(parts + QStringLiteral("/content.xml"), "<p>%NOM%</p>\r\n");
+    QDir().mkpath(parts + QStringLiteral("/META-INF"));
+    ASSERT_TRUE(QFile::link(c.target, parts + u'/' + QLatin1String(c.entry)));
+    const QString package = templates + QStringLiteral("/etiquette.sxw");
+    QFile::remove(package);
+    QDir().mkpath(templates);
+    runIn(parts, QStringLiteral("zip"),
+          {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("--symlinks"), package,
+           QStringLiteral(".")});
+
+    DocumentGenerator g = generator(package, QString());
+    QString error;
+    EXPECT_FALSE(g.generate(MergeMode::Client, lefevre, &error));
+    EXPECT_EQ(error, QStringLiteral("Le modèle « %1 » contient « %2 », qui n'est ni un fichier ni un dossier "
+                                    "ordinaire : il n'est pas utilisé.")
+                         .arg(package, QLatin1String(c.entry)));
+    EXPECT_EQ(readAll(precious), "garder %NOM%");
+    EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("manifest.xml")});
+    EXPECT_EQ(readAll(outside + QStringLiteral("/manifest.xml")), "garder");
+    EXPECT_TRUE(g.written().isEmpty());
+    EXPECT_FALSE(QDir(output).exists() && !QDir(output).isEmpty());
+  }
+}
+
+TEST_F(DocumentGeneratorTest, AWorkingFileThatIsALinkIsNeitherReadNorWritten) {
+  QDir().mkpath(MergeFiles::workingFolder(program));
+  writeFile(root.path() + QStringLiteral("/precieux.txt"), "garder");
+  const QString link = MergeFiles::workingFolder(program) + QStringLiteral("/tmp.xml");
+  ASSERT_TRUE(QFile::link(root.path() + QStringLiteral("/precieux.txt"), link));
+  QFile file;
+  QString reason;
+  EXPECT_FALSE(MergeFiles::openWorkingFile(file, link, QIODevice::WriteOnly, &reason));
+  EXPECT_EQ(reason, QStringLiteral("un lien symbolique se trouve à sa place."));
+  EXPECT_FALSE(MergeFiles::openWorkingFile(file, link, QIODevice::ReadOnly, &reason));
+  EXPECT_FALSE(file.isOpen());
+  EXPECT_EQ(readAll(root.path() + QStringLiteral("/precieux.txt")), "garder");
+
+  const QString plain = MergeFiles::workingFolder(program) + QStringLiteral("/content.xml");
+  ASSERT_TRUE(MergeFiles::openWorkingFile(file, plain, QIODevice::WriteOnly, &reason))
+      << reason.toStdString();
+  file.write("écrit");
+  file.close();
+  ASSERT_TRUE(MergeFiles::openWorkingFile(file, plain, QIODevice::ReadOnly, &reason));
+  EXPECT_EQ(file.readAll(), QByteArray("écrit"));
+}
+
+TEST_F(DocumentGeneratorTest, TwoDocumentsOfOneNameInARunAreBothKept) {
+  // A label and a letter template of one name, from two folders; then a second client of the
+  // same name.
+  writeFile(templates + QStringLiteral("/a/lettre.xml"), "<p>etiquette %PRENOM%</p>\r\n");
+  writeFile(templates + QStringLiteral("/b/lettre.xml"), "<p>lettre %PRENOM%</p>\r\n");
+  const int other = addClient(*db, {.nom = QStringLiteral("Lefèvre"), .prenom = QStringLiteral("Paul")});
+  DocumentGenerator g =
+      generator(templates + QStringLiteral("/a/lettre.xml"), templates + QStringLiteral("/b/lettre.xml"));
+  generate(g, MergeMode::Client, lefevre);
+  generate(g, MergeMode::Client, other);
+
+  const QStringList names{QStringLiteral("lettre_Lefèvre.xml"), QStringLiteral("lettre_Lefèvre_2.xml"),
+                          QStringLiteral("lettre_Lefèvre_3.xml"), QStringLiteral("lettre_Lefèvre_4.xml")};
+  QStringList expected;
+  for (const QString& name : names) expected << output + u'/' + name;
+  EXPECT_EQ(g.written(), expected);
+  EXPECT_EQ(readAll(expected[0]), QByteArray("<p>etiquette H\xc3\xa9l\xc3\xa8ne</p>\r\n"));
+  EXPECT_EQ(readAll(expected[1]), QByteArray("<p>lettre H\xc3\xa9l\xc3\xa8ne</p>\r\n"));
+  EXPECT_EQ(readAll(expected[2]), QByteArray("<p>etiquette Paul</p>\r\n"));
+  EXPECT_EQ(readAll(expected[3]), QByteArray("<p>lettre Paul</p>\r\n"));
+
+  // A new run replaces the documents of the one before.
+  DocumentGenerator again = generator(QString(), templates + QStringLiteral("/b/lettre.xml"));
+  generate(again, MergeMode::Client, other);
+  EXPECT_EQ(again.written(), QStringList{expected[0]});
+  EXPECT_EQ(readAll(expected[0]), QByteArray("<p>lettre Paul</p>\r\n"));
+}
+
+TEST_F(DocumentGeneratorTest, NamesStartingWithAColonAreFilePaths) {
+  writeFile(templates + QStringLiteral("/:modele.xml"), "<p>%NOM%</p>\r\n");
+  buildPackage(templates + QStringLiteral("/:etiquette.sxw"), "<p>%PRENOM%</p>\r\n");
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(templates));
+  // One template by its full path, the other and the folder by names relative to the current folder.
+  DocumentGenerator g(Database::shared(),
+                      {program, QStringLiteral(":etiquette.sxw"), templates + QStringLiteral("/:modele.xml"),
+                       QStringLiteral(":sortie"), QStringLiteral("EUR")});
+  QString error;
+  const bool done = g.generate(MergeMode::Client, lefevre, &error);
+  QDir::setCurrent(before);
+  ASSERT_TRUE(done) << error.toStdString();
+
+  const QString folder = templates + QStringLiteral("/:sortie");
+  EXPECT_EQ(g.written(), (QStringList{folder + QStringLiteral("/:etiquette_Lefèvre.sxw"),
+                                      folder + QStringLiteral("/:modele_Lefèvre.xml")}));
+  EXPECT_EQ(readAll(folder + QStringLiteral("/:modele_Lefèvre.xml")),
+            QByteArray("<p>Lef\xc3\xa8vre</p>\r\n"));
+  EXPECT_EQ(runIn(folder, QStringLiteral("unzip"),
+                  {QStringLiteral("-p"), folder + QStringLiteral("/:etiquette_Lefèvre.sxw"),
+                   QStringLiteral("content.xml")}),
+            QByteArray("<p>H\xc3\xa9l\xc3\xa8ne</p>\r\n"));
 }

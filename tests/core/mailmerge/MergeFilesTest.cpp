@@ -91,24 +91,29 @@ TEST_F(MergeFilesTest, OutputNamesAreOneComponentInsideTheFolder) {
     const char* templatePath;
     const char* client;
     const char* numero;
+    int occurrence;
     const char* expected;
   } cases[] = {
-      {"/m/lettre.sxw", "Dupont", "", "lettre_Dupont.sxw"},
-      {"/m/lettre.sxw", "Dupont", "F000012", "lettre_Dupont_F000012.sxw"},
-      {"/m/lettre.client.sxw", "Dupont", "", "lettre.client_Dupont.sxw"},
-      {"/m/Lettre.SXW", "Hélène", "", "Lettre_Hélène.SXW"},
-      {"/m/sans_extension", "Dupont", "", "sans_extension_Dupont"},
-      {"/m/lettre.xml", "../../x", "", "lettre_____x.xml"},
-      {"/m/lettre.xml", "a/b\\c", "F000001", "lettre_a_b_c_F000001.xml"},
-      {"/m/lettre.xml", "; rm -rf x", "", "lettre_; rm -rf x.xml"},
-      {"/m/lettre.xml", "$(x)\n\t", "", "lettre_$(x)__.xml"},
-      {"/m/lettre.xml", "", "", "lettre_.xml"},
+      {"/m/lettre.sxw", "Dupont", "", 1, "lettre_Dupont.sxw"},
+      {"/m/lettre.sxw", "Dupont", "F000012", 1, "lettre_Dupont_F000012.sxw"},
+      {"/m/lettre.client.sxw", "Dupont", "", 1, "lettre.client_Dupont.sxw"},
+      {"/m/Lettre.SXW", "Hélène", "", 1, "Lettre_Hélène.SXW"},
+      {"/m/sans_extension", "Dupont", "", 1, "sans_extension_Dupont"},
+      {"/m/lettre.xml", "../../x", "", 1, "lettre_____x.xml"},
+      {"/m/lettre.xml", "a/b\\c", "F000001", 1, "lettre_a_b_c_F000001.xml"},
+      {"/m/lettre.xml", "; rm -rf x", "", 1, "lettre_; rm -rf x.xml"},
+      {"/m/lettre.xml", "$(x)\n\t", "", 1, "lettre_$(x)__.xml"},
+      {"/m/lettre.xml", "", "", 1, "lettre_.xml"},
+      {"/m/lettre.xml", "Martin", "", 2, "lettre_Martin_2.xml"},
+      {"/m/lettre.sxw", "Martin", "F000012", 3, "lettre_Martin_F000012_3.sxw"},
+      {"/m/sans_extension", "Martin", "", 2, "sans_extension_Martin_2"},
+      {"/m/:modele.xml", "Dupont", "", 1, ":modele_Dupont.xml"},  // a file, not one of Qt's resources
   };
   for (const auto& c : cases) {
     QString path, error;
     const auto name = MergeFiles::templateName(QString::fromUtf8(c.templatePath));
     ASSERT_TRUE(MergeFiles::outputPath(dir.path(), name, QString::fromUtf8(c.client),
-                                       QString::fromUtf8(c.numero), &path, &error))
+                                       QString::fromUtf8(c.numero), c.occurrence, &path, &error))
         << error.toStdString();
     EXPECT_EQ(path, at(QString::fromUtf8(c.expected))) << c.client;
   }
@@ -118,10 +123,11 @@ TEST_F(MergeFilesTest, OutputNamesAreOneComponentInsideTheFolder) {
   // A name too long for the file system is shortened in the client's name.
   QString path, error;
   ASSERT_TRUE(MergeFiles::outputPath(dir.path(), MergeFiles::templateName(QStringLiteral("l.xml")),
-                                     QString(300, QChar(u'é')), QStringLiteral("F000001"), &path, &error));
+                                     QString(300, QChar(u'é')), QStringLiteral("F000001"), 12, &path,
+                                     &error));
   const QString name = QFileInfo(path).fileName();
   EXPECT_LE(QFile::encodeName(name).size(), 255);
-  EXPECT_TRUE(name.endsWith(QStringLiteral("é_F000001.xml")));
+  EXPECT_TRUE(name.endsWith(QStringLiteral("é_F000001_12.xml")));
 }
 
 TEST_F(MergeFilesTest, ACommandTemplateGivesAProgramAndItsArgumentsWithTheNameAsOne) {

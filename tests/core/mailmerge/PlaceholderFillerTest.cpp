@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QXmlStreamReader>
 
 #include "core/mailmerge/PlaceholderFiller.h"
 #include "core/mailmerge/UTF8.h"
@@ -49,6 +50,30 @@ TEST(PlaceholderFiller, TextValuesAreEscapedForXmlThenUtf8) {
   EXPECT_EQ(UTF8::EncodeUTF8(QStringLiteral("é")), QByteArray("\xc3\xa9"));
   EXPECT_EQ(UTF8::EncodeUTF8(QStringLiteral("abc")), QByteArray("abc"));
   EXPECT_TRUE(UTF8::EncodeUTF8(QString()).isEmpty());
+}
+
+TEST(PlaceholderFiller, CharactersThatXmlForbidsAreLeftOutOfATextValue) {
+  const struct {
+    QString text;
+    QByteArray expected;
+  } cases[] = {
+      {QStringLiteral("Dupont\x01\x08\x0b\x0c\x1b\x1f & Fils"), "Dupont &amp; Fils"},
+      {QString(QChar(0)) + QStringLiteral("Dupont"), "Dupont"},
+      {QStringLiteral("a\tb\nc\rd"), "a\tb\nc\rd"},  // tab, line feed and carriage return stay
+      {QStringLiteral("a") + QChar(0xfffe) + QChar(0xffff) + QStringLiteral("b"), "ab"},
+      {QStringLiteral("a") + QChar(0xd83d) + QStringLiteral("b") + QChar(0xde00), "ab"},  // halves of a pair
+      {QStringLiteral("caf\u00e9 \u20ac ") + QChar(0xd83d) + QChar(0xde00),
+       "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},  // a whole pair stays
+      {QStringLiteral("\x7f\u0085\ufffd"), "\x7f\xc2\x85\xef\xbf\xbd"},
+  };
+  for (const auto& c : cases) {
+    const QByteArray value = PlaceholderFiller::textValue(c.text);
+    EXPECT_EQ(value, c.expected) << c.expected.toStdString();
+    // The filled document can be read.
+    QXmlStreamReader xml(PlaceholderFiller::fillLine("<p>%NOM%</p>", {{"%NOM%", value}}));
+    while (!xml.atEnd()) xml.readNext();
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  }
 }
 
 TEST(PlaceholderFiller, LinesEndAtACarriageReturnAndAreWrittenWithCrLf) {

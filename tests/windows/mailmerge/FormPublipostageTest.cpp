@@ -15,8 +15,8 @@
 #include "AppFixture.h"
 #include "core/mailmerge/ShellW.h"
 #include "platform/Forms.h"
-#include "windows/shell/Form1.h"
 #include "windows/mailmerge/FormPublipostage.h"
+#include "windows/shell/Form1.h"
 
 using namespace MergeFixture;
 
@@ -334,4 +334,40 @@ TEST_F(FormPublipostageTest, KeepsItsButtonsOutOfReachWhileTheArchiverWorksAndSt
   EXPECT_EQ(boxes.shown.back().title, QStringLiteral("Erreur bloquante"));
   EXPECT_TRUE(boxes.shown.back().text.startsWith(QStringLiteral("Le publipostage est interrompu :")));
   EXPECT_TRUE(w.btn_lancer->isEnabled());
+}
+
+TEST_F(FormPublipostageTest, ClientsOfOneNameEachKeepTheirLetterAndTheEndIsToldOnlyWhenAllAreWritten) {
+  addClient(
+      *db,
+      {.nom = QStringLiteral("Martin"), .prenom = QStringLiteral("Jean"), .ville = QStringLiteral("Lyon")});
+  addClient(
+      *db,
+      {.nom = QStringLiteral("Martin"), .prenom = QStringLiteral("Paul"), .ville = QStringLiteral("Lyon")});
+  const QString letter = desktop.folder.path() + QStringLiteral("/modeles/lettre.xml");
+  writeFile(letter, "<p>%PRENOM% %NOM%</p>\r\n");
+  FormPublipostage& w = openFromMenu();
+  chooseTemplates(w, QString(), letter);
+  choose(w.ListVille, 2);  // Lyon: the three Martin
+  boxes.answer(MsgResult::Ok);
+  click(w.btn_lancer);
+  expectBox(QStringLiteral("Le publipostage est effecuté."), QStringLiteral("Résultat de l'opération"),
+            MsgStyle::Information);
+  EXPECT_EQ(written(),
+            (QStringList{QStringLiteral("lettre_Martin.xml"), QStringLiteral("lettre_Martin_2.xml"),
+                         QStringLiteral("lettre_Martin_3.xml")}));
+  EXPECT_EQ(readAll(output + QStringLiteral("/lettre_Martin.xml")), QByteArray("<p> Martin</p>\r\n"));
+  EXPECT_EQ(readAll(output + QStringLiteral("/lettre_Martin_2.xml")), QByteArray("<p>Jean Martin</p>\r\n"));
+  EXPECT_EQ(readAll(output + QStringLiteral("/lettre_Martin_3.xml")), QByteArray("<p>Paul Martin</p>\r\n"));
+
+  // A letter that cannot be written: the run stops and does not say it is done.
+  ASSERT_TRUE(QFile::remove(output + QStringLiteral("/lettre_Martin_3.xml")));
+  ASSERT_TRUE(QDir().mkpath(output + QStringLiteral("/lettre_Martin_3.xml")));
+  const size_t shown = boxes.shown.size();
+  boxes.answer(MsgResult::Ok);
+  click(w.btn_lancer);
+  ASSERT_EQ(boxes.shown.size(), shown + 1);
+  EXPECT_EQ(boxes.shown.back().title, QStringLiteral("Erreur bloquante"));
+  EXPECT_TRUE(boxes.shown.back().text.startsWith(QStringLiteral("Le publipostage est interrompu :")))
+      << boxes.shown.back().text.toStdString();
+  EXPECT_TRUE(boxes.shown.back().text.contains(QStringLiteral("lettre_Martin_3.xml")));
 }
