@@ -116,10 +116,11 @@ FormRef::FormRef() : ChildWindow(QStringLiteral("Mes références"), 10800, 7560
   btn_modifier_reference = button("M&odifier", 5280, 2880, 1200);
   btn_supprimer_reference = button("S&upprimer la référence sélectionnée", 6600, 2880, 3960);
 
-  lbl_ajouter_rubrique = label("Ajouter une nouvelle rubrique :", 3960, 3840, 6600);
+  // The captions end where the buttons beside their boxes begin.
+  lbl_ajouter_rubrique = label("Ajouter une nouvelle rubrique :", 3960, 3840, 5160);
   txt_ajouter_rubrique = box(3960, 4080, 5160);
   btn_ajouter_rubrique = button("&Ajouter", 9240, 4050, 1320);
-  lbl_modifier_rubrique = label("Modifier la rubrique :", 3960, 4500, 6600);
+  lbl_modifier_rubrique = label("Modifier la rubrique :", 3960, 4500, 5160);
   txt_modifier_rubrique = box(3960, 4740, 5160);
   btn_modifier_rubrique = button("&Modifier", 9240, 4710, 1320);
   btn_supprimer_rubrique = button("&Supprimer la rubrique sélectionnée", 3960, 5220, 6600);

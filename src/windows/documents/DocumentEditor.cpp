@@ -103,6 +103,10 @@ DocumentEditor::DocumentEditor(Design design)
                                                            purchaseTotalCaption_, purchaseTotalUnit_, Frame_nouveauclient}) {
       absent->hide();
     }
+    // The linked invoice's list stands above the totals, beside the comments' caption: the base
+    // takes the row of the discount, which a credit note has not.
+    for (QLabel* moved : {basesCaption_, bases_ht}) moved->move(moved->x(), discountCaption_->y());
+    commentsCaption_->resize(Twips::toPixels(3060), commentsCaption_->height());
   }
 }
 
@@ -147,7 +151,7 @@ void DocumentEditor::createControls() {
   btn_selection_client = new QPushButton(QStringLiteral(">"));
   place(btn_selection_client, 8160, 1530, 435, 315);
   Frame_nouveauclient = new QGroupBox;
-  place(Frame_nouveauclient, 4200, 1890, 1500, 420);
+  place(Frame_nouveauclient, 4200, 1890, 1500, 390);
   btn_nouveauclient = new QPushButton(QStringLiteral("Nouveau &client"), Frame_nouveauclient);
   btn_nouveauclient->setGeometry(Twips::toPixels(QRect(60, 45, 1380, 315)));
   purchaseTotalCaption_ = new QLabel(QStringLiteral("TOTAL ACHAT CLIENT"));
@@ -211,7 +215,8 @@ void DocumentEditor::createControls() {
     *figure = figureLabel();
     place(*figure, kTotalsFigureLeft, rowTop, kTotalsFigureWidth, 240);
   };
-  totalsRow(boldLabel(QStringLiteral("BASES HT")), &bases_ht, 6420);
+  basesCaption_ = boldLabel(QStringLiteral("BASES HT"));
+  totalsRow(basesCaption_, &bases_ht, 6420);
   discountCaption_ = boldLabel(QStringLiteral("TOTAL REMISE"));
   totalsRow(discountCaption_, &total_remise, 6690);
   totalsRow(boldLabel(QStringLiteral("MT TVA")), &mt_tva, 6960);

@@ -256,6 +256,7 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
   QLabel* purchaseTotalUnit_ = nullptr;
   QLabel* commentsCaption_ = nullptr;
   QLabel* discountCaption_ = nullptr;
+  QLabel* basesCaption_ = nullptr;
   std::vector<QWidget*> cancelKeys_;
   std::vector<AmountBox> amountBoxes_;
 };

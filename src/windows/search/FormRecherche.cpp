@@ -42,9 +42,9 @@ FormRecherche::FormRecherche() : ChildWindow(QStringLiteral("Rechercher une pié
   auto label = [this](const char* text, int left, int top, int width) {
     inFrame(Frame1, new QLabel(QString::fromUtf8(text)), left, top, width, 255);
   };
-  auto list = [this](int left, int top) {
+  auto list = [this](int left, int top, int width = 1995) {
     auto* box = new QComboBox;
-    return inFrame(Frame1, box, left, top, 1995, 315);
+    return inFrame(Frame1, box, left, top, width, 315);
   };
   auto dateBox = [this](int left, int top) {
     auto* date = new QDateEdit;
@@ -61,17 +61,18 @@ FormRecherche::FormRecherche() : ChildWindow(QStringLiteral("Rechercher une pié
 
   label("Numéro :", 120, 390, 1215);
   Recherche_numero = inFrame(Frame1, new QLineEdit, 1335, 360, 1575, 315);
-  label("Type :", 3240, 390, 1035);
+  // Each caption ends where the box beside it begins.
+  label("Type :", 3240, 390, 1020);
   Recherche_type = list(4260, 360);
   label("Client/Société :", 120, 870, 1215);
-  Recherche_client = list(1335, 840);
-  label("Catégorie :", 3240, 870, 1035);
+  Recherche_client = list(1335, 840, 1845);
+  label("Catégorie :", 3240, 870, 1020);
   categorie = list(4260, 840);
   label("Date de création de la piéce commerciale", 120, 1380, 6135);
   line(1710);
   label("Date de début :", 120, 1950, 1215);
   Recherche_Date1 = dateBox(1335, 1920);
-  label("Date de fin :", 3240, 1950, 1035);
+  label("Date de fin :", 3240, 1950, 1020);
   Recherche_date2 = dateBox(4260, 1920);
   line(2400);
 

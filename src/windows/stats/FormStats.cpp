@@ -61,7 +61,7 @@ FormStats::FormStats() : ChildWindow(QStringLiteral("Statistiques"), 13905, 7395
   place(TabStrip1, 120, 120, 13665, 360);
   auto* tabBody = new QFrame;
   tabBody->setFrameShape(QFrame::StyledPanel);
-  place(tabBody, 120, 450, 13665, 6360);
+  place(tabBody, 120, 480, 13665, 6330);
 
   // Each frame is opaque, with its choices on one line at the top and its view below.
   auto frame = [this](const char* title) {
