@@ -16,4 +16,8 @@ class ClientTarget {
   virtual QString clientKey() const = 0;
   // Reads the list of clients again.
   virtual void RefreshClient() = 0;
+  // The client already selected was chosen again: what follows a choice is done once more (the
+  // credit note's list of the client's invoices is read again). A new choice is followed through
+  // the list's own change.
+  virtual void clientChosenAgain() {}
 };

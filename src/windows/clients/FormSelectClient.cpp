@@ -38,7 +38,12 @@ void chooseClient(ClientTarget& editor, const QString& key) {
     index = list->findData(key);
     if (index < 0) index = list->findData(before);
   }
-  if (index >= 0) list->setCurrentIndex(index);
+  if (index < 0) return;
+  if (index == list->currentIndex()) {
+    editor.clientChosenAgain();
+  } else {
+    list->setCurrentIndex(index);
+  }
 }
 
 }  // namespace
@@ -163,11 +168,11 @@ QWidget* FormSelectClient::servedEditor() const {
 void FormSelectClient::btn_selectionner_Click() {
   QTreeWidgetItem* entry = ListClient->selectedItems().value(0);
   if (!entry) return;
-  // The editor follows the change of its client list (its purchase total) by itself.
+  // The editor follows the choice by itself: its purchase total, or the credit note's list of the
+  // client's invoices, also when the same client is chosen again.
   if (auto* editor = dynamic_cast<ClientTarget*>(servedEditor())) {
     chooseClient(*editor, entry->data(0, kKeyRole).toString());
   }
-  // CREDIT-NOTE EDITOR: when type_piece is "Avoir", FormAvoir.RefreshFactureLiee is called here.
   btn_annuler_Click();
 }
 

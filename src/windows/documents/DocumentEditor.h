@@ -72,6 +72,7 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
   // The key of the selected client: "#RIEN" while none is chosen, else "#" and its id.
   QString clientKey() const override;
   QComboBox* clientList() override { return client; }
+  void clientChosenAgain() override { clientChanged(); }
   // The reference picker's hand-off: the price excluding VAT, the quantity typed next.
   void takeReference(const QString& code, const QString& designation, const QString& priceExcludingVat,
                      const QString& rate) override;

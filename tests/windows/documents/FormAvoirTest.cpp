@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "EditorFixture.h"
 #include "windows/clients/FormSelectClient.h"
@@ -271,5 +273,33 @@ TEST_F(FormAvoirTest, TheInvoiceLinePickerInsertsAllOrTheMarkedLines) {
   QTest::mouseClick(p.btn_fermer, Qt::LeftButton);
   EXPECT_TRUE(a.isEnabled());
   EXPECT_EQ(a.ListDevis->topLevelItemCount(), 4);
+  leave(a);
+}
+
+TEST_F(FormAvoirTest, ChoosingTheSameClientAgainReadsItsInvoicesAgain) {
+  FormAvoir& a = newCreditNote();
+  FormSelectClient& picker = form<FormSelectClient>();
+  auto pickAcme = [&] {
+    ASSERT_TRUE(a.btn_selection_client->isVisible() && a.btn_selection_client->isEnabled());
+    QTest::mouseClick(a.btn_selection_client, Qt::LeftButton);
+    ASSERT_TRUE(picker.isVisible());
+    QTest::mouseClick(picker.societes, Qt::LeftButton);
+    const QList<QTreeWidgetItem*> found = picker.ListClient->findItems(QStringLiteral("ACME"), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    QTest::mouseClick(picker.ListClient->viewport(), Qt::LeftButton, {},
+                      picker.ListClient->visualItemRect(found[0]).center());
+    ASSERT_TRUE(picker.btn_selectionner->isVisible() && picker.btn_selectionner->isEnabled());
+    QTest::mouseClick(picker.btn_selectionner, Qt::LeftButton);
+  };
+  pickAcme();
+  EXPECT_EQ(itemTexts(a.FactureLiee), (QStringList{"- Sélectionnez -", "Aucune Facture liée", "F000001", "F000003"}));
+  choose(a.FactureLiee, QStringLiteral("#11"));
+
+  // Another workstation invoices the client meanwhile.
+  document({.id = 14, .type = "Facture", .numero = 4, .idClient = 1});
+  pickAcme();
+  EXPECT_EQ(itemTexts(a.FactureLiee),
+            (QStringList{"- Sélectionnez -", "Aucune Facture liée", "F000001", "F000003", "F000004"}));
+  EXPECT_EQ(linked(a), QStringLiteral("F000003"));
   leave(a);
 }
