@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "core/NumberText.h"
+#include "core/ReferencePrice.h"
 #include "core/MessageStyle.h"
 
 namespace LineEntry {
@@ -36,8 +37,14 @@ Result evaluate(const Entry& e, int decimals, bool checkRate) {
   }
   r.unitPriceText = e.unitPrice;
   if (e.priceIncludesVat) {
+    // A rate of -100 or lower would give no price or one of the opposite sign.
+    const std::optional<double> excludingVat = ReferencePrice::excludingVat(*price, e.rate);
+    if (!excludingVat) {
+      r.refusal = Refusal::RateIncludingVat;
+      return r;
+    }
     // The quotient stays unrounded in the price box; the row shows it rounded.
-    r.unitPriceText = NumberText::shortest(*price / (*rate / 100 + 1));
+    r.unitPriceText = NumberText::shortest(*excludingVat);
     price = NumberText::parse(r.unitPriceText);
   }
   r.cells[kReference] = e.reference;
@@ -64,6 +71,8 @@ Message message(Refusal refusal) {
       return {QStringLiteral("Merci de saisir une valeur numérique dans la remise"), MsgStyle::Exclamation};
     case Refusal::Rate:
       return {QStringLiteral("Merci de choisir un taux de TVA dans la liste."), MsgStyle::Exclamation};
+    case Refusal::RateIncludingVat:
+      return {ReferencePrice::excludingVatRefusal(), MsgStyle::Exclamation};
     case Refusal::None:
       break;
   }

@@ -24,7 +24,8 @@ struct Entry {
 };
 
 // The field a refused entry is refused for.
-enum class Refusal { None, MissingField, Quantity, UnitPrice, Discount, Rate };
+// RateIncludingVat: the rate cannot convert a price typed including VAT (-100 or lower).
+enum class Refusal { None, MissingField, Quantity, UnitPrice, Discount, Rate, RateIncludingVat };
 
 struct Result {
   Refusal refusal = Refusal::None;

@@ -10,6 +10,11 @@ std::optional<double> excludingVat(double priceIncludingVat, const QString& rate
   return priceIncludingVat / (*rate / 100 + 1);
 }
 
+QString excludingVatRefusal() {
+  return QStringLiteral("Merci de choisir un taux de TVA valide pour convertir le prix TTC en prix HT.\r\n"
+                        "Le taux doit être une valeur numérique supérieure à -100.");
+}
+
 QString stored(double price) {
   return NumberText::fixed(price, 3);
 }

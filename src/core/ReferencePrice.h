@@ -10,6 +10,8 @@ namespace ReferencePrice {
 // price / (rate / 100 + 1). No price when the rate does not read as a number or is -100 or
 // lower, where the division would be by zero or give the opposite sign.
 std::optional<double> excludingVat(double priceIncludingVat, const QString& rateText);
+// What the user is told when a rate cannot convert a price typed including VAT.
+QString excludingVatRefusal();
 
 // The text stored for a price typed or converted: "###0.000" (12,500).
 QString stored(double price);

@@ -77,6 +77,10 @@ TEST(LineEntry, RefusalsComeInTheirOrder) {
       {"no rate chosen", entry("1", "1", ""), true, Refusal::Rate},
       {"stored line keeps any rate", entry("1", "1", ""), false, Refusal::None},
       {"a price including VAT needs a rate", entry("1", "1", "", true), false, Refusal::Rate},
+      {"a rate of -100 cannot convert it", entry("1", "12", "-100", true), false, Refusal::RateIncludingVat},
+      {"nor one below", entry("1", "12", "-150", true), true, Refusal::RateIncludingVat},
+      {"a rate above -100 converts it", entry("1", "12", "-50", true), true, Refusal::None},
+      {"a price excluding VAT takes any rate", entry("1", "12", "-100"), true, Refusal::None},
       {"zero rate", entry("1", "1", "0"), true, Refusal::None},
   };
   for (const Case& c : cases) {

@@ -322,9 +322,7 @@ std::optional<QString> FormRef::priceToStore(double price, const QString& rate) 
   if (ttc->isChecked()) {
     const std::optional<double> excludingVat = ReferencePrice::excludingVat(price, rate);
     if (!excludingVat) {
-      refuse(QStringLiteral("Merci de choisir un taux de TVA valide pour convertir le prix TTC en prix HT.") +
-             QStringLiteral("\r\n") +
-             QStringLiteral("Le taux doit être une valeur numérique supérieure à -100."));
+      refuse(ReferencePrice::excludingVatRefusal());
       return std::nullopt;
     }
     price = *excludingVat;

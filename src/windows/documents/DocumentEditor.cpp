@@ -618,6 +618,7 @@ void DocumentEditor::addEnteredLine(const std::optional<QString>& storedRate) {
         emptied = r;
         break;
       case LineEntry::Refusal::Rate:
+      case LineEntry::Refusal::RateIncludingVat:
         tva->setFocus();
         break;
       default:

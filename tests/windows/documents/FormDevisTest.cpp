@@ -509,3 +509,32 @@ TEST_F(FormDevisTest, ARefusedClientListStopsTheClear) {
   EXPECT_EQ(d.ListDevis->topLevelItemCount(), 1);
   EXPECT_EQ(itemTexts(d.client), QStringList{" - Veuillez sélectionner -"});
 }
+
+TEST_F(FormDevisTest, APriceIncludingVatIsRefusedAtARateOfMinus100OrBelow) {
+  db->exec(QStringLiteral("UPDATE configuration SET TauxTVA2 = '-100', TauxTVA3 = '-150', TauxTVA4 = '-50'"));
+  FormDevis& d = newQuote();
+  struct Case {
+    const char* rate;
+    bool refused;
+    const char* unitPrice;
+  } cases[] = {{"-100", true, ""}, {"-150", true, ""}, {"-50", false, "24,000"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rate);
+    d.ListDevis->clear();
+    enter(d, "R", "1", "12", c.rate, true);
+    if (c.refused) boxes.answer(MsgResult::Ok);
+    QTest::mouseClick(d.btn_ajouter, Qt::LeftButton);
+    if (c.refused) {
+      ASSERT_EQ(boxes.shown.size(), 1u);
+      EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Merci de choisir un taux de TVA valide pour convertir le prix TTC "
+                                                    "en prix HT.\r\nLe taux doit être une valeur numérique supérieure à -100."));
+      EXPECT_EQ(d.ListDevis->topLevelItemCount(), 0);
+      boxes.shown.clear();
+    } else {
+      EXPECT_TRUE(boxes.shown.empty());
+      ASSERT_EQ(d.ListDevis->topLevelItemCount(), 1);
+      EXPECT_EQ(rowCells(d, 0).at(3), QString::fromUtf8(c.unitPrice));
+    }
+  }
+  leave(d);
+}
