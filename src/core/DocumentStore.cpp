@@ -281,9 +281,12 @@ int save(Database& db, const Draft& d, QString* error) {
 
   if (d.idPiece > 0) {
     if (filed && (!d.depositsReadWhole || !d.paymentsReadWhole)) {
-      *error = QStringLiteral("Les acomptes de cette pièce n'ont pas pu être lus en entier à son ouverture : "
-                              "l'enregistrement les remplacerait par une liste incomplète. Fermez la pièce et "
-                              "ouvrez-la de nouveau.");
+      const QString lists = d.depositsReadWhole    ? QStringLiteral("Les versements")
+                            : d.paymentsReadWhole ? QStringLiteral("Les acomptes")
+                                                  : QStringLiteral("Les acomptes et les versements");
+      *error = lists + QStringLiteral(" de cette pièce n'ont pas pu être lus en entier à son ouverture : "
+                                      "l'enregistrement les remplacerait par une liste incomplète. Fermez la pièce "
+                                      "et ouvrez-la de nouveau.");
       return 0;
     }
     const bool saved = inTransaction(db, [&] {

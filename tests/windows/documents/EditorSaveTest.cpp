@@ -13,6 +13,7 @@
 #include "windows/payments/FormAcompte.h"
 #include "windows/documents/FormBonDeCommande.h"
 #include "windows/documents/FormDevis.h"
+#include "windows/documents/FormFacture.h"
 
 namespace {
 
@@ -581,4 +582,28 @@ TEST_F(EditorSaveTest, ASaveWhileTheDatabaseIsUnreachableKeepsEverythingAndTheNe
   EXPECT_EQ(boxes.shown.size(), 1u);
   EXPECT_FALSE(d.isVisible());
   EXPECT_EQ(storedDocuments(db), QStringLiteral("Devis 1:REF;Désignation REF;3;12,000;20;0|:0 / "));
+}
+
+TEST_F(EditorSaveTest, PaymentsReadInPartAreNamedAndNeverWrittenBack) {
+  document({.id = 6, .type = "Facture", .contenu = "R;D;1;100,000;20;0|", .idCategorie = 5});
+  db->exec(QStringLiteral("INSERT INTO versement (id_facture, date_versement, mode_paiement, montant) VALUES "
+                          "(6, '2026-12-01', 'Chèque', '10,00')"));
+  {
+    HiddenTable gone(db, "versement");
+    boxes.answer(MsgResult::Ok);  // the payment window says it could not read them
+    openStored(6);
+  }
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  FormFacture& f = form<FormFacture>();
+  boxes.answer(MsgResult::Yes).answer(MsgResult::Ok);  // "Voulez-vous vraiment enregistrer la facture ?"
+  QTest::mouseClick(f.btn_enregistrer, Qt::LeftButton);
+  ASSERT_EQ(boxes.shown.size(), 3u);
+  EXPECT_EQ(boxes.shown[2].title, QStringLiteral("Erreur bloquante"));
+  EXPECT_EQ(boxes.shown[2].text,
+            QStringLiteral("La pièce commerciale n'a pas été enregistrée.\n\nLes versements de cette pièce n'ont pas pu "
+                           "être lus en entier à son ouverture : l'enregistrement les remplacerait par une liste "
+                           "incomplète. Fermez la pièce et ouvrez-la de nouveau."));
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM versement WHERE id_facture = 6")), QStringLiteral("1"));
+  leave(f);
 }
