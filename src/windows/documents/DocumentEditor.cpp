@@ -392,7 +392,9 @@ bool DocumentEditor::refillCategories(OnError policy, int idCategorie) {
   const bool ok = !failed(error, policy);
   int selected = -1;
   for (const auto& [id, name] : categories) {
-    categoryList_->addItem(name);
+    // Each entry carries its category's id: names that the database holds equal (letter case,
+    // accents) are still different categories.
+    categoryList_->addItem(name, id);
     if (mode_modification == 1 && id == idCategorie) selected = categoryList_->count() - 1;
   }
   // No category is chosen until the user picks one (or the stored one is found).
