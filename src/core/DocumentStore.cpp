@@ -62,6 +62,19 @@ std::optional<int> categoryId(const Database& db, const QString& name, QString* 
   return id;
 }
 
+// Whether the category of this id is still stored, kept so until the save's transaction ends;
+// nothing, with the driver's words in *error, when the read is refused.
+std::optional<bool> categoryStored(const Database& db, int idCategorie, QString* error) {
+  Query q = db.run(QStringLiteral("SELECT id_categorie FROM categorie WHERE id_categorie = ? "
+                                  "LOCK IN SHARE MODE"),
+                   {idCategorie});
+  if (!q.ok()) {
+    *error = q.error();
+    return std::nullopt;
+  }
+  return q.next();
+}
+
 bool writeDeposits(const Database& db, int idFacture, const Draft& d, QString* error) {
   if (NumberText::valueOr0(d.acompte) <= 0) return true;
   for (const Deposit& dep : d.deposits) {
@@ -273,9 +286,14 @@ int save(Database& db, const Draft& d, QString* error) {
     if (!snapshot) return false;
     fiche = *snapshot;
     if (!filed) return true;
-    const std::optional<int> id = categoryId(db, d.categorie.value_or(QString()), error);
-    if (!id) return false;
-    category = *id;
+    // The category the user chose, by its id: another workstation may have deleted it since.
+    category = d.idCategorie.value_or(0);
+    const std::optional<bool> stored = categoryStored(db, category, error);
+    if (!stored) return false;
+    if (!*stored) {
+      *error = QStringLiteral("La catégorie choisie n'existe plus : choisissez-en une autre.");
+      return false;
+    }
     return true;
   };
 

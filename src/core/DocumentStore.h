@@ -77,7 +77,7 @@ struct Draft {
   QString port;
   QString acompte = QStringLiteral("0");
   QString commentaires;            // already encoded
-  std::optional<QString> categorie;  // orders and invoices: the category's name
+  std::optional<int> idCategorie;  // orders and invoices: the id of the category chosen
   std::vector<Deposit> deposits;   // orders and invoices: the deposit window's rows
   // Orders and invoices: false when the deposit (or payment) window could not read every stored
   // row of the document; its list is then never written back over the stored rows.
@@ -94,7 +94,8 @@ struct Draft {
 // in place and, for an order or an invoice, its deposits (and an invoice's payments) are
 // replaced by the draft's, deposits written only while the deposit total is above zero and
 // payments only while the payments figure is. A stored document that
-// is no longer in the database is not saved. Returns the document's id, or 0 with the reason in
+// is no longer in the database is not saved, nor is an order or an invoice whose category is no
+// longer stored. Returns the document's id, or 0 with the reason in
 // *error.
 int save(Database& db, const Draft& draft, QString* error);
 

@@ -17,6 +17,10 @@ QString storedText(QString text) {
 QString buildContenu(const std::vector<LineFields>& lines) {
   QString contenu;
   for (const LineFields& l : lines) {
+    if (l.kept) {
+      contenu += *l.kept + u'|';
+      continue;
+    }
     contenu += storedText(l.reference) + u';' + storedText(l.designation) + u';' + l.quantity + u';' +
                l.unitPrice + u';' + l.rate + u';' + l.discount + u'|';
   }
@@ -26,22 +30,27 @@ QString buildContenu(const std::vector<LineFields>& lines) {
 std::vector<Line> readContenu(const QString& contenu) {
   std::vector<Line> lines;
   for (const QStringView piece : QStringView(contenu).split(u'|', Qt::SkipEmptyParts)) {
-    const QList<QStringView> f = piece.split(u';');
-    auto field = [&f](int i) { return i < f.size() ? f[i].toString() : QString(); };
-    Line l;
-    l.reference = field(0);
-    l.designation = field(1);
-    l.quantityText = field(2);
-    l.unitPriceText = field(3);
-    l.rateText = field(4);
-    l.discountText = field(5);
-    l.quantity = NumberText::valueOr0(l.quantityText);
-    l.unitPrice = NumberText::valueOr0(l.unitPriceText);
-    l.rate = NumberText::valueOr0(l.rateText);
-    l.discount = NumberText::valueOr0(l.discountText);
-    lines.push_back(std::move(l));
+    lines.push_back(readLine(piece.toString()));
   }
   return lines;
+}
+
+Line readLine(const QString& stored) {
+  const QList<QStringView> f = QStringView(stored).split(u';');
+  auto field = [&f](int i) { return i < f.size() ? f[i].toString() : QString(); };
+  Line l;
+  l.stored = stored;
+  l.reference = field(0);
+  l.designation = field(1);
+  l.quantityText = field(2);
+  l.unitPriceText = field(3);
+  l.rateText = field(4);
+  l.discountText = field(5);
+  l.quantity = NumberText::valueOr0(l.quantityText);
+  l.unitPrice = NumberText::valueOr0(l.unitPriceText);
+  l.rate = NumberText::valueOr0(l.rateText);
+  l.discount = NumberText::valueOr0(l.discountText);
+  return l;
 }
 
 QString ficheClient(const ClientRow& c) {

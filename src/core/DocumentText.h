@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 struct ClientRow;
@@ -12,6 +13,8 @@ namespace DocumentText {
 
 // One document line as stored: reference;designation;quantity;unit price HT;VAT rate;discount.
 struct Line {
+  // The line's text as stored, without the "|" that ends it.
+  QString stored;
   QString reference;
   QString designation;
   QString quantityText;
@@ -34,14 +37,20 @@ struct LineFields {
   QString unitPrice;  // "###0.000"
   QString rate;       // as the rate list showed it
   QString discount;   // as entered, "0" when none
+  // A line that the editor keeps as it was stored: written back as this text, unchanged, and
+  // the fields above are not used.
+  std::optional<QString> kept = std::nullopt;
 };
 
 // The `contenu` of these lines: each line followed by "|". In the reference and the designation
-// ";" becomes "," and "|" becomes "/", so that no reader cuts the line there.
+// ";" becomes "," and "|" becomes "/", so that no reader cuts the line there; a kept line is
+// written as it was stored.
 QString buildContenu(const std::vector<LineFields>& lines);
 
 // The lines of a `contenu`; empty pieces (after the final "|", or between two "|") are skipped.
 std::vector<Line> readContenu(const QString& contenu);
+// One line from its stored text (without its "|"): fields split at ";", a missing field empty.
+Line readLine(const QString& stored);
 
 // The client snapshot of a client row: name (company, or surname, a blank and first name),
 // address, postcode, town, landline, mobile, fax, e-mail, each followed by ";".

@@ -79,6 +79,48 @@ Message message(Refusal refusal) {
   return {};
 }
 
+bool entersAgain(const DocumentText::Line& line) {
+  Entry e;
+  e.reference = line.reference;
+  e.designation = line.designation;
+  e.quantity = NumberText::typed(line.quantityText);
+  e.unitPrice = NumberText::typed(line.unitPriceText);
+  e.discount = NumberText::typed(line.discountText);
+  e.rate = line.rateText;
+  e.priceIncludesVat = false;
+  return evaluate(e, 3, false).refusal == Refusal::None;
+}
+
+Cells keptCells(const DocumentText::Line& line, int decimals) {
+  Cells cells;
+  cells[kReference] = line.reference;
+  cells[kDesignation] = line.designation;
+  cells[kQuantity] = line.quantityText;
+  cells[kUnitPrice] = NumberText::fixed(line.unitPrice, decimals);
+  cells[kAmount] = NumberText::fixed(line.quantity * line.unitPrice, decimals);
+  cells[kDiscount] = line.discountText;
+  cells[kRate] = line.rateText;
+  return cells;
+}
+
+Message keptLinesMessage(const std::vector<KeptLine>& lines) {
+  const bool one = lines.size() == 1;
+  QString text = one ? QStringLiteral("Une ligne de cette pièce ne peut pas être lue : un de ses "
+                                      "champs manque ou n'est pas un nombre.\n\n")
+                     : QStringLiteral("Des lignes de cette pièce ne peuvent pas être lues : un de leurs "
+                                      "champs manque ou n'est pas un nombre.\n\n");
+  for (const KeptLine& l : lines) {
+    text += QStringLiteral("Ligne %1 : %2\n").arg(QString::number(l.number), l.stored);
+  }
+  text += one ? QStringLiteral("\nElle est affichée telle que l'impression la lit : un champ qui "
+                               "n'est pas un nombre y compte pour 0. Elle sera enregistrée sans "
+                               "changement, sauf si vous la supprimez.")
+              : QStringLiteral("\nElles sont affichées telles que l'impression les lit : un champ "
+                               "qui n'est pas un nombre y compte pour 0. Elles seront enregistrées "
+                               "sans changement, sauf si vous les supprimez.");
+  return {text, MsgStyle::Exclamation};
+}
+
 bool amountOnTheWay(const QString& text) {
   static const QRegularExpression prefix(QStringLiteral("^[+-]?[0-9]*,?[0-9]*$"));
   const QString t = text.trimmed();

@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <array>
+#include <vector>
+
+#include "core/DocumentText.h"
 
 // What a document editor's line-entry strip accepts, without any widget: the checks of an
 // entered line, the conversion of a price typed including VAT, and the seven cells of the row
@@ -48,6 +51,25 @@ struct Message {
   int style = 0;
 };
 Message message(Refusal refusal);
+
+// Whether the strip accepts a stored line as the load of its document enters it: its texts in
+// the fields ("." turned into ","), the price taken excluding VAT, the stored rate kept as it is.
+bool entersAgain(const DocumentText::Line& line);
+
+// The row of a stored line that the strip refuses, which the editor keeps as it was stored. Its
+// cells read the line as the printout does: the reference, the designation, the quantity, the
+// discount and the rate as stored (a missing field empty); the unit price and the line amount
+// with `decimals` decimals from the fields read as numbers, a field that is not one counting as 0.
+Cells keptCells(const DocumentText::Line& line, int decimals);
+
+// A stored line kept as it was: its number in the document (from 1) and its stored text.
+struct KeptLine {
+  int number = 0;
+  QString stored;
+};
+// The message, shown once when a document is opened, that names its kept lines (title
+// "Attention").
+Message keptLinesMessage(const std::vector<KeptLine>& lines);
 
 // A text that an amount box accepts while it is being typed key by key: a number, or what is
 // met on the way to one — a lone sign, a lone decimal comma, or both ("-", ",", "-,").

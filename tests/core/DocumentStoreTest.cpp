@@ -37,7 +37,7 @@ class DocumentStoreTest : public testing::Test {
     Draft d = quote();
     d.typeFacture = QStringLiteral("Bon de commande");
     d.acompte = QStringLiteral("30,00");
-    d.categorie = QStringLiteral("Travaux");
+    d.idCategorie = 7;
     d.deposits = {{QDate(2026, 12, 1), QStringLiteral("Chèque"), QStringLiteral("10,00"), QString()},
                   {QDate(2026, 12, 2), QStringLiteral("Espèces"), QStringLiteral("20,00"), QString()}};
     return d;
@@ -107,10 +107,21 @@ TEST_F(DocumentStoreTest, AnOrderKeepsItsCategoryAndDeposits) {
   ASSERT_EQ(DocumentStore::save(Database::shared(), again, &error), id);
   EXPECT_EQ(count("acompte"), QStringLiteral("1"));
   again.acompte = QStringLiteral("0,00");
-  again.categorie = QStringLiteral("Inconnue");
   ASSERT_EQ(DocumentStore::save(Database::shared(), again, &error), id);
   EXPECT_EQ(count("acompte"), QStringLiteral("0"));
-  EXPECT_EQ(row(id)[11], QStringLiteral("0"));
+
+  // A category that is no longer stored: the save is refused and the order stays as it was.
+  db->exec(QStringLiteral("INSERT INTO categorie (id_categorie, categorie) VALUES (8, 'travaux')"));
+  again.idCategorie = 9;
+  again.port = QStringLiteral("1");
+  EXPECT_EQ(DocumentStore::save(Database::shared(), again, &error), 0);
+  EXPECT_EQ(error, QStringLiteral("La catégorie choisie n'existe plus : choisissez-en une autre."));
+  EXPECT_EQ(row(id)[8], QStringLiteral("5,5"));
+  EXPECT_EQ(row(id)[11], QStringLiteral("7"));
+  // The category of that id is stored, whatever other names the database holds equal to its own.
+  again.idCategorie = 8;
+  ASSERT_EQ(DocumentStore::save(Database::shared(), again, &error), id);
+  EXPECT_EQ(row(id)[11], QStringLiteral("8"));
 }
 
 TEST_F(DocumentStoreTest, ARefusedDepositLeavesNothingHalfWritten) {

@@ -36,6 +36,21 @@ TEST(DocumentText, IllFormedLinesCountTheirUnreadableFieldsAsZero) {
   EXPECT_DOUBLE_EQ(t.tva, 4);
 }
 
+TEST(DocumentText, EachLineKeepsItsStoredTextAndAKeptLineIsWrittenBackUnchanged) {
+  const QString stored = QStringLiteral("R1;Prestation;1;100,000;20");
+  const std::vector<Line> lines = readContenu(QStringLiteral("A;Vis;2;10,000;20;0|") + stored + QStringLiteral("|"));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].stored, QStringLiteral("A;Vis;2;10,000;20;0"));
+  EXPECT_EQ(lines[1].stored, stored);
+  EXPECT_EQ(lines[1].discountText, QString());  // the missing field reads empty
+  EXPECT_EQ(readLine(stored).unitPrice, 100);
+
+  LineFields kept;
+  kept.kept = stored;
+  EXPECT_EQ(buildContenu({{"A;x", "Vis", "2", "10,000", "20", "0"}, kept, {"C", "Écrou", "3", "1,000", "5,5", "10"}}),
+            QStringLiteral("A,x;Vis;2;10,000;20;0|R1;Prestation;1;100,000;20|C;Écrou;3;1,000;5,5;10|"));
+}
+
 TEST(DocumentText, CommentsAndSnapshots) {
   EXPECT_EQ(encodeComments(QStringLiteral("a\r\nb\nc")), QStringLiteral("a#;R;#b#;R;#c"));
   EXPECT_EQ(encodeComments(QString()), QString());

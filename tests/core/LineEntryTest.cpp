@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
+#include "core/DocumentText.h"
 #include "core/MessageStyle.h"
 #include "core/LineEntry.h"
 #include "core/PurchaseTotal.h"
@@ -94,6 +97,49 @@ TEST(LineEntry, RefusalsComeInTheirOrder) {
             QStringLiteral("Merci de saisir tous les champs pour ajouter"));
   EXPECT_EQ(LineEntry::message(Refusal::MissingField).style, MsgStyle::OkOnly);
   EXPECT_EQ(LineEntry::message(Refusal::Quantity).style, MsgStyle::Exclamation);
+}
+
+TEST(LineEntry, StoredLinesTheStripRefusesAreKeptAsThePrintoutReadsThem) {
+  struct Case {
+    const char* stored;
+    std::array<const char*, LineEntry::kColumns> cells;  // with three decimals
+    const char* price2;                                  // the unit price and the amount with two
+    const char* amount2;
+  } cases[] = {
+      {"R1;Prestation;1;100,000;20", {"R1", "Prestation", "1", "100,000", "100,000", "", "20"}, "100,00", "100,00"},
+      {"R1;Prestation;abc;100,000;20;0", {"R1", "Prestation", "abc", "100,000", "0,000", "0", "20"}, "100,00", "0,00"},
+      {"R1;Prestation;1;12a;20;0", {"R1", "Prestation", "1", "0,000", "0,000", "0", "20"}, "0,00", "0,00"},
+      {";Sans référence;2;5;20;0", {"", "Sans référence", "2", "5,000", "10,000", "0", "20"}, "5,00", "10,00"},
+      {"R1;Prestation;2;1.5;20;5%", {"R1", "Prestation", "2", "0,000", "0,000", "5%", "20"}, "0,00", "0,00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    const DocumentText::Line line = DocumentText::readLine(QString::fromUtf8(c.stored));
+    EXPECT_FALSE(LineEntry::entersAgain(line));
+    const LineEntry::Cells three = LineEntry::keptCells(line, 3);
+    const LineEntry::Cells two = LineEntry::keptCells(line, 2);
+    for (int i = 0; i < LineEntry::kColumns; ++i) EXPECT_EQ(three[i], QString::fromUtf8(c.cells[i])) << i;
+    EXPECT_EQ(two[LineEntry::kUnitPrice], QString::fromUtf8(c.price2));
+    EXPECT_EQ(two[LineEntry::kAmount], QString::fromUtf8(c.amount2));
+  }
+  // Lines the strip takes again as they are loaded: a "." read as ",", any rate kept.
+  for (const char* stored : {"R1;Prestation;1.5;10;20;0", "R1;Prestation;2;10,000;abc;0", "R;D;-1;0;0;150"}) {
+    EXPECT_TRUE(LineEntry::entersAgain(DocumentText::readLine(QString::fromUtf8(stored)))) << stored;
+  }
+}
+
+TEST(LineEntry, TheKeptLinesAreNamedInOneMessage) {
+  const LineEntry::Message one = LineEntry::keptLinesMessage({{2, QStringLiteral("R1;Prestation;1;100,000;20")}});
+  EXPECT_EQ(one.text, QStringLiteral("Une ligne de cette pièce ne peut pas être lue : un de ses champs manque ou "
+                                     "n'est pas un nombre.\n\nLigne 2 : R1;Prestation;1;100,000;20\n\nElle est "
+                                     "affichée telle que l'impression la lit : un champ qui n'est pas un nombre y "
+                                     "compte pour 0. Elle sera enregistrée sans changement, sauf si vous la "
+                                     "supprimez."));
+  EXPECT_EQ(one.style, MsgStyle::Exclamation);
+  const LineEntry::Message two =
+      LineEntry::keptLinesMessage({{1, QStringLiteral("a;b;x;1;20;0")}, {4, QStringLiteral("%1;c")}});
+  EXPECT_TRUE(two.text.startsWith(QStringLiteral("Des lignes de cette pièce ne peuvent pas être lues")));
+  EXPECT_TRUE(two.text.contains(QStringLiteral("\n\nLigne 1 : a;b;x;1;20;0\nLigne 4 : %1;c\n\nElles sont")));
 }
 
 TEST(LineEntry, AmountBoxesLetThroughWhatIsMetOnTheWayToANumber) {

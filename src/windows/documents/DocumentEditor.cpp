@@ -47,6 +47,8 @@ constexpr int kClientHeight = 9540;
 
 const QString kNoClientKey = QStringLiteral("#RIEN");
 const QString kAttention = QStringLiteral("Attention");
+// A grid row kept as its line was stored (one the strip refuses) holds that stored text here.
+constexpr int kKeptLineRole = Qt::UserRole + 1;
 
 struct GridColumn {
   const char* title;
@@ -395,7 +397,9 @@ bool DocumentEditor::refillCategories(OnError policy, int idCategorie) {
   const bool ok = !failed(error, policy);
   int selected = -1;
   for (const auto& [id, name] : categories) {
-    categoryList_->addItem(name);
+    // Each entry carries its category's id: names that the database holds equal (letter case,
+    // accents) are still different categories.
+    categoryList_->addItem(name, id);
     if (mode_modification == 1 && id == idCategorie) selected = categoryList_->count() - 1;
   }
   // No category is chosen until the user picks one (or the stored one is found).
@@ -491,7 +495,9 @@ void DocumentEditor::modification_layer() {
   id_client_piece = QString::number(row->id_client);
   readStoredRow(*row);
 
-  const bool transformed = !row->transforme.isEmpty();
+  // A transformed quote or order is shown read-only. Only those kinds are transformed: a credit
+  // note's `transforme` holds the invoice it is linked to, and it stays editable.
+  const bool transformed = !row->transforme.isEmpty() && !design_.kind->transformsInto.isEmpty();
   for (QPushButton* b :
        {btn_enregistrer, transformToOrder_, transformToInvoice_, btn_ajouter, btn_supprimer}) {
     if (b) b->setVisible(!transformed);
@@ -506,7 +512,17 @@ void DocumentEditor::modification_layer() {
   // Each stored line goes through the add routine as a line typed excluding VAT, with its own
   // rate, whether or not the rate list holds it. The rate list shows each line's rate in turn,
   // so the last line's rate stays selected; a rate the list does not hold leaves none selected.
+  // A line that the add routine would refuse is never dropped: it is kept as it was stored, and
+  // the user is told which.
+  std::vector<LineEntry::KeptLine> kept;
+  int number = 0;
   for (const DocumentText::Line& line : DocumentText::readContenu(row->contenu)) {
+    ++number;
+    if (!LineEntry::entersAgain(line)) {
+      addKeptLine(line);
+      kept.push_back({number, line.stored});
+      continue;
+    }
     {
       const QSignalBlocker quiet(tva);
       int shown = -1;
@@ -525,6 +541,10 @@ void DocumentEditor::modification_layer() {
   }
 
   refillLists(OnError::Stop);
+  if (!kept.empty()) {
+    const LineEntry::Message m = LineEntry::keptLinesMessage(kept);
+    MsgBox(m.text, m.style, kAttention);
+  }
 }
 
 void DocumentEditor::readStoredRow(const DocumentRecord& row) {
@@ -630,18 +650,28 @@ void DocumentEditor::addEnteredLine(const std::optional<QString>& storedRate) {
     }
   } else {
     puht->setText(result.unitPriceText);
-    auto* row = new QTreeWidgetItem;
-    for (int i = 0; i < LineEntry::kColumns; ++i) {
-      row->setText(i, result.cells[i]);
-      row->setTextAlignment(i, kGridColumns[i].alignment | Qt::AlignVCenter);
-    }
-    ListDevis->addTopLevelItem(row);
+    appendRow(result.cells);
     Recalcul();
     ttc->setChecked(true);
     for (QLineEdit* box : {reference, designation, qte, puht}) box->clear();
     r->setText(QStringLiteral("0"));
   }
   RefreshTotalClient();
+}
+
+QTreeWidgetItem* DocumentEditor::appendRow(const LineEntry::Cells& cells) {
+  auto* row = new QTreeWidgetItem;
+  for (int i = 0; i < LineEntry::kColumns; ++i) {
+    row->setText(i, cells[i]);
+    row->setTextAlignment(i, kGridColumns[i].alignment | Qt::AlignVCenter);
+  }
+  ListDevis->addTopLevelItem(row);
+  return row;
+}
+
+void DocumentEditor::addKeptLine(const DocumentText::Line& line) {
+  appendRow(LineEntry::keptCells(line, design_.unitPriceDecimals))->setData(0, kKeptLineRole, line.stored);
+  Recalcul();
 }
 
 void DocumentEditor::btn_supprimer_Click() {
@@ -657,9 +687,12 @@ QString DocumentEditor::gridContenu() const {
   std::vector<DocumentText::LineFields> lines;
   for (int i = 0; i < ListDevis->topLevelItemCount(); ++i) {
     const QTreeWidgetItem* row = ListDevis->topLevelItem(i);
-    lines.push_back({row->text(LineEntry::kReference), row->text(LineEntry::kDesignation),
-                     row->text(LineEntry::kQuantity), row->text(LineEntry::kUnitPrice),
-                     row->text(LineEntry::kRate), row->text(LineEntry::kDiscount)});
+    DocumentText::LineFields fields{row->text(LineEntry::kReference), row->text(LineEntry::kDesignation),
+                                    row->text(LineEntry::kQuantity),  row->text(LineEntry::kUnitPrice),
+                                    row->text(LineEntry::kRate),      row->text(LineEntry::kDiscount)};
+    const QVariant kept = row->data(0, kKeptLineRole);
+    if (kept.isValid()) fields.kept = kept.toString();
+    lines.push_back(std::move(fields));
   }
   return DocumentText::buildContenu(lines);
 }
@@ -675,6 +708,12 @@ void DocumentEditor::Recalcul() {
   std::vector<DocumentText::Line> lines;
   for (int i = 0; i < ListDevis->topLevelItemCount(); ++i) {
     const QTreeWidgetItem* row = ListDevis->topLevelItem(i);
+    // A kept line counts as the register and the printout read its stored text.
+    const QVariant kept = row->data(0, kKeptLineRole);
+    if (kept.isValid()) {
+      lines.push_back(DocumentText::readLine(kept.toString()));
+      continue;
+    }
     DocumentText::Line l;
     l.quantity = NumberText::valueOr0(row->text(LineEntry::kQuantity));
     l.unitPrice = NumberText::valueOr0(row->text(LineEntry::kUnitPrice));

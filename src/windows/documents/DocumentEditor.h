@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/LineEntry.h"
 #include "platform/ErrorPolicy.h"
 #include "platform/ChildWindow.h"
 #include "windows/catalogue/ReferenceTarget.h"
@@ -24,6 +25,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // The window that every document editor is made of: the document header (logo, company lines,
 // title, date, client), the line-entry strip with its seven-column line grid, the totals box,
@@ -242,6 +244,10 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
   void showLayer(bool stored);
   // Adds the strip's line; a stored line passes its rate text, which the rate list need not hold.
   void addEnteredLine(const std::optional<QString>& storedRate);
+  // Appends a grid row of these seven cells.
+  QTreeWidgetItem* appendRow(const LineEntry::Cells& cells);
+  // Appends a stored line that the strip refuses, kept as it was stored.
+  void addKeptLine(const DocumentText::Line& line);
   void btn_supprimer_Click();
   void btn_selection_client_Click();
   void btn_nouveauclient_Click();

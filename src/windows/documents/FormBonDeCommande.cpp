@@ -80,7 +80,7 @@ void FormBonDeCommande::btn_transformer_facture_Click() {
 
 void FormBonDeCommande::completeDraft(DocumentStore::Draft& draft) const {
   draft.acompte = acompte->text();
-  draft.categorie = categorie->currentText();
+  draft.idCategorie = categorie->currentData().toInt();
   const FormAcompte& deposits = form<FormAcompte>();
   draft.depositsReadWhole = deposits.readWhole();
   const QTreeWidget* rows = deposits.List;

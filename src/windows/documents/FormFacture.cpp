@@ -116,7 +116,7 @@ void FormFacture::btn_versement_Click() {
 
 void FormFacture::completeDraft(DocumentStore::Draft& draft) const {
   draft.acompte = acompte->text();
-  draft.categorie = categorie->currentText();
+  draft.idCategorie = categorie->currentData().toInt();
   draft.versements = lbl_versement->text();
   draft.depositsReadWhole = form<FormAcompte>().readWhole();
   draft.paymentsReadWhole = form<FormVersement>().readWhole();

@@ -156,6 +156,61 @@ TEST_F(EditorSaveTest, AnOrderSavesTheDepositWindowsRows) {
   EXPECT_EQ(main().List->topLevelItem(0)->text(0), QStringLiteral("B000001"));
 }
 
+TEST_F(EditorSaveTest, TheCategoryChosenIsStoredWhateverNamesEqualItsOwnInTheDatabase) {
+  db->exec(QStringLiteral("INSERT INTO categorie (id_categorie, categorie) "
+                          "VALUES (11, 'Etude'), (12, 'Étude'), (13, 'etude')"));
+  // Picks a category with the keyboard, as the user does.
+  auto pick = [](QComboBox* list, const QString& name) {
+    list->setFocus();
+    for (int i = 0; i <= list->count() && list->currentText() != name; ++i) {
+      QTest::keyClick(list, Qt::Key_Down);
+    }
+    ASSERT_EQ(list->currentText(), name);
+  };
+  auto save = [&](DocumentEditor& e, bool asks) {
+    if (asks) boxes.answer(MsgResult::Yes);
+    ASSERT_TRUE(e.btn_enregistrer->isVisible());
+    QTest::mouseClick(e.btn_enregistrer, Qt::LeftButton);
+  };
+  // Fills a new document of one line for client 1 with that category, saves it and reads the
+  // category stored.
+  auto stored = [&](DocumentEditor& e, QComboBox* list, const char* name, bool asks) {
+    chooseClient(e, 1);
+    addLine(e, "1", "10", "20");
+    pick(list, QString::fromUtf8(name));
+    save(e, asks);
+    EXPECT_FALSE(e.isVisible());
+    return column("id_categorie", lastId());
+  };
+  const struct {
+    const char* name;
+    const char* id;
+  } categories[] = {{"Etude", "11"}, {"Étude", "12"}, {"etude", "13"}};
+  for (const auto& c : categories) {
+    SCOPED_TRACE(c.name);
+    FormBonDeCommande& order = openNew<FormBonDeCommande>(2);
+    EXPECT_EQ(stored(order, order.categorie, c.name, false), QString::fromUtf8(c.id));
+    FormFacture& invoice = openNew<FormFacture>(3);
+    EXPECT_EQ(stored(invoice, invoice.categorie, c.name, true), QString::fromUtf8(c.id));
+  }
+
+  // A category deleted by another workstation after it was chosen: the save is refused, nothing
+  // is stored and the editor keeps everything.
+  FormBonDeCommande& b = openNew<FormBonDeCommande>(2);
+  chooseClient(b, 1);
+  addLine(b, "1", "10", "20");
+  pick(b.categorie, QStringLiteral("Étude"));
+  db->exec(QStringLiteral("DELETE FROM categorie WHERE id_categorie = 12"));
+  const QString documents = db->scalar(QStringLiteral("SELECT COUNT(*) FROM facture"));
+  boxes.answer(MsgResult::Ok);
+  save(b, false);
+  expectRefusal("La pièce commerciale n'a pas été enregistrée.\n\n"
+                "La catégorie choisie n'existe plus : choisissez-en une autre.");
+  EXPECT_TRUE(b.isVisible());
+  EXPECT_EQ(b.ListDevis->topLevelItemCount(), 1);
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM facture")), documents);
+}
+
 TEST_F(EditorSaveTest, ARefusedSaveSaysSoAndKeepsEverything) {
   FormBonDeCommande& b = openNew<FormBonDeCommande>(2);
   chooseClient(b, 1);

@@ -145,6 +145,8 @@ TEST_F(FormAvoirTest, TheLinkedInvoiceListFollowsTheClient) {
     ASSERT_TRUE(a.isVisible());
     EXPECT_EQ(a.lbl_titre->text(), QStringLiteral("MODIFIER UN AVOIR"));
     EXPECT_EQ(linked(a), QString::fromUtf8(c.shown));
+    // Its link is no transformation: the credit note can still be changed and saved.
+    for (QPushButton* b : {a.btn_enregistrer, a.btn_ajouter, a.btn_supprimer}) EXPECT_TRUE(b->isVisible());
     choose(a.FactureLiee, QStringLiteral("#12"));
     a.RefreshFactureLiee();
     EXPECT_EQ(linked(a), QString::fromUtf8(c.shown));
