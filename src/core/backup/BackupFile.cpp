@@ -382,6 +382,25 @@ bool writeTable(const Database& db, const Table& table, Output& out, const RowSe
   return writeRows(table, rows, out, rowSeen, error);
 }
 
+// Begins the transaction of the backup's reads with a view of the whole database taken at once,
+// whatever the server's default isolation level: under READ COMMITTED every statement would see
+// the rows committed before it, a table read after a save holding payments of an invoice that
+// the table read before it lacks. The level is set for this one transaction, so the session
+// keeps its own; the snapshot is taken by the statement that starts it, before any table is read.
+bool beginSnapshot(Database& db, QString* error) {
+  if (!db.begin(error)) return false;
+  for (const char* statement : {"SET TRANSACTION ISOLATION LEVEL REPEATABLE READ",
+                                "START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY"}) {
+    const Query started = db.run(QString::fromLatin1(statement));
+    if (!started.ok()) {
+      *error = started.error();
+      db.rollback();
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool write(Database& db, const QString& path, const RowSeen& configurationSeen, QString* error) {
@@ -398,14 +417,18 @@ bool write(Database& db, const QString& path, const RowSeen& configurationSeen, 
   // Every table is read from one snapshot of the database, so that a document saved meanwhile
   // from another workstation is in the file whole, with its deposits and payments, or not at
   // all. Nothing is written: the transaction is only ended.
-  const bool snapshot = db.begin();
   QString refused;
+  if (!beginSnapshot(db, &refused)) {
+    *error = QStringLiteral("La base ne peut pas être lue :\n\n%1\n\nLa sauvegarde n'a pas été faite.")
+                 .arg(refused);
+    return false;
+  }
   bool complete = true;
   for (const Table& table : BackupTables::all()) {
     const RowSeen& seen = table.name == QLatin1String("configuration") ? configurationSeen : RowSeen();
     complete = complete && writeTable(db, table, out, seen, &refused);
   }
-  if (snapshot) db.rollback();
+  db.rollback();
   if (!complete) {
     *error = refused.isEmpty() ? notWritten(path) : refused;
     return false;
