@@ -29,7 +29,8 @@ QString decode(const QByteArray& bytes) {
 std::optional<QByteArray> encode(const QString& text, QString* unrepresentable) {
   QByteArray bytes;
   bytes.reserve(text.size());
-  for (const QChar ch : text) {
+  for (qsizetype at = 0; at < text.size(); ++at) {
+    const QChar ch = text[at];
     const char16_t u = ch.unicode();
     if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
       bytes.append(static_cast<char>(u));
@@ -40,12 +41,19 @@ std::optional<QByteArray> encode(const QString& text, QString* unrepresentable) 
       if (kHighControls[i] == u && u != 0) found = i;
     }
     if (found < 0) {
-      if (unrepresentable) *unrepresentable = QString(ch);
+      // A character outside the basic plane is named whole, not by its first half.
+      const bool pair = ch.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
+      if (unrepresentable) *unrepresentable = text.mid(at, pair ? 2 : 1);
       return std::nullopt;
     }
     bytes.append(static_cast<char>(0x80 + found));
   }
   return bytes;
+}
+
+QString firstUnrepresentable(const QString& text) {
+  QString character;
+  return encode(text, &character) ? QString() : character;
 }
 
 QStringList splitLines(const QString& text) {

@@ -81,6 +81,12 @@ TEST(Windows1252, EncodesDecodesAndReportsWhatItCannotWrite) {
   QString bad;
   EXPECT_FALSE(Windows1252::encode(QStringLiteral("ok ✓"), &bad).has_value());
   EXPECT_EQ(bad, QStringLiteral("✓"));
+  // A character outside the basic plane is named whole.
+  EXPECT_FALSE(Windows1252::encode(QStringLiteral("ok 😀"), &bad).has_value());
+  EXPECT_EQ(bad, QStringLiteral("😀"));
+  EXPECT_EQ(Windows1252::firstUnrepresentable(QStringLiteral("Dvořák Œuvre ✓")), QStringLiteral("ř"));
+  EXPECT_EQ(Windows1252::firstUnrepresentable(QStringLiteral("Reçu 😀")), QStringLiteral("😀"));
+  EXPECT_EQ(Windows1252::firstUnrepresentable(text), QString());
 
   EXPECT_EQ(Windows1252::splitLines(QStringLiteral("a|b|\r\nc\nd")),
             (QStringList{QStringLiteral("a|b|"), QStringLiteral("c"), QStringLiteral("d")}));

@@ -8,7 +8,7 @@
 #include "core/backup/BackupTables.h"
 
 // A small database with rows in every table, whose values hold what a backup must carry
-// unchanged (apostrophes, backslashes, accents, "€", empty texts, a rubrique row, ";" and "#"),
+// unchanged (apostrophes, backslashes, accents, "€", "Û", empty texts, a rubrique row, ";" and "#"),
 // and the backup file it gives, byte for byte.
 namespace BackupFixture {
 
@@ -64,7 +64,8 @@ inline void fill(TestDatabase& db) {
        "2026-12-14", "2027-01-13", "Chèque", "VIS-1;Vis \\ 5 mm;2;0,125;20;0|;Main d'œuvre;1,5;40,000;20;10|",
        "5,50", "25,50", "l'un#;R;#l'autre", 2, "", "oui"});
   db.exec(QStringLiteral("INSERT INTO facture VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-          {13, 1, "Devis", 9, "", "2026-12-15", "2026-12-15", "", "", "", "", "", 0, "Facture", ""});
+          {13, 1, "Devis", 9, "", "2026-12-15", "2026-12-15", "", "", "", "", "LIVRAISON PRÉVUE EN AOÛT", 0,
+           "Facture", ""});
   db.exec(QStringLiteral("INSERT INTO mode_paiement VALUES (?), (?), (?)"), {"Virement", "Chèque", ""});
   db.exec(QStringLiteral("INSERT INTO pays VALUES (?), (?), (?)"), {"Sénégal", "table#pays", "France"});
   db.exec(QStringLiteral("INSERT INTO reference VALUES (?, ?, ?, ?, ?), (?, ?, ?, ?, ?), (?, ?, ?, ?, ?), "
@@ -114,7 +115,8 @@ inline QByteArray file() {
       "14/12/2026#;#13/01/2027#;#Ch\xe8que#;#VIS-1;Vis \\ 5 mm;2;0,125;20;0|;Main d'\x9c"
       "uvre;1,5;40,000;20;10|"
       "#;#5,50#;#25,50#;#l'un#;R;#l'autre#;#2#;##;#oui",
-      "13#;#1#;#Devis#;#9#;##;#15/12/2026#;#15/12/2026#;##;##;##;##;##;#0#;#Facture#;#",
+      "13#;#1#;#Devis#;#9#;##;#15/12/2026#;#15/12/2026#;##;##;##;##;#LIVRAISON PR\xc9VUE EN AO\xdbT#;#0#;#"
+      "Facture#;#",
       "TABLE#MODE_PAIEMENT",
       "",
       "Ch\xe8que",

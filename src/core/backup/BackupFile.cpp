@@ -68,6 +68,26 @@ QString plainText(const QVariant& v) {
   return v.typeId() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : v.toString();
 }
 
+// What keeps the file from carrying the text as a value of the table, its next value following
+// after a separator when `separatorFollows`: the reason, worded to follow the value's name; empty
+// when nothing does. The writer and the reader both ask, so that a restored file holds nothing
+// that a later backup could not write. Characters are left to each: the writer meets them in the
+// database, the reader as bytes of the file.
+QString layoutProblem(const Table& table, const QString& text, bool separatorFollows) {
+  if (text.contains(u'\n') || text.contains(u'\r')) return QStringLiteral("contient un retour à la ligne");
+  if (text.contains(kSeparator)) {
+    return QStringLiteral("contient « #;# », le séparateur des valeurs du fichier");
+  }
+  // "x#;" followed by "#;#" would be read back as "x" and a value starting with ";#".
+  if (separatorFollows && text.endsWith(QStringLiteral("#;"))) {
+    return QStringLiteral("se termine par « #; », qui se confondrait avec le séparateur suivant");
+  }
+  if (table.oneColumn() && BackupTables::byHeader(text)) {
+    return QStringLiteral("vaut « %1 », qui serait relu comme le début d'une table").arg(text);
+  }
+  return QString();
+}
+
 // The value's text in the file; nothing when it cannot be written, with the reason in *problem.
 std::optional<QByteArray> fileValue(const Table& table, const Column& column, const QVariant& value,
                                     bool separatorFollows, QString* problem) {
@@ -96,29 +116,11 @@ std::optional<QByteArray> fileValue(const Table& table, const Column& column, co
       text = plainText(value);
       break;
   }
-  if (text.contains(u'\n') || text.contains(u'\r')) {
-    *problem = QStringLiteral("contient un retour à la ligne");
-    return std::nullopt;
-  }
-  if (text.contains(kSeparator)) {
-    *problem = QStringLiteral("contient « #;# », le séparateur des valeurs du fichier");
-    return std::nullopt;
-  }
-  // "x#;" followed by "#;#" would be read back as "x" and a value starting with ";#".
-  if (separatorFollows && text.endsWith(QStringLiteral("#;"))) {
-    *problem = QStringLiteral("se termine par « #; », qui se confondrait avec le séparateur suivant");
-    return std::nullopt;
-  }
-  if (table.oneColumn() && BackupTables::byHeader(text)) {
-    *problem = QStringLiteral("vaut « %1 », qui serait relu comme le début d'une table").arg(text);
-    return std::nullopt;
-  }
+  *problem = layoutProblem(table, text, separatorFollows);
+  if (!problem->isEmpty()) return std::nullopt;
   QString character;
   std::optional<QByteArray> bytes = Windows1252::encode(text, &character);
   if (!bytes) {
-    // A character outside the basic plane is named whole, not by its first half.
-    const qsizetype at = text.indexOf(character);
-    if (at >= 0 && text[at].isHighSurrogate()) character = text.mid(at, 2);
     *problem = QStringLiteral(
                    "contient le caractère « %1 », qui n'existe pas dans le jeu de caractères Windows-1252")
                    .arg(character);
@@ -382,6 +384,25 @@ bool writeTable(const Database& db, const Table& table, Output& out, const RowSe
   return writeRows(table, rows, out, rowSeen, error);
 }
 
+// Begins the transaction of the backup's reads with a view of the whole database taken at once,
+// whatever the server's default isolation level: under READ COMMITTED every statement would see
+// the rows committed before it, a table read after a save holding payments of an invoice that
+// the table read before it lacks. The level is set for this one transaction, so the session
+// keeps its own; the snapshot is taken by the statement that starts it, before any table is read.
+bool beginSnapshot(Database& db, QString* error) {
+  if (!db.begin(error)) return false;
+  for (const char* statement : {"SET TRANSACTION ISOLATION LEVEL REPEATABLE READ",
+                                "START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY"}) {
+    const Query started = db.run(QString::fromLatin1(statement));
+    if (!started.ok()) {
+      *error = started.error();
+      db.rollback();
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool write(Database& db, const QString& path, const RowSeen& configurationSeen, QString* error) {
@@ -398,14 +419,18 @@ bool write(Database& db, const QString& path, const RowSeen& configurationSeen, 
   // Every table is read from one snapshot of the database, so that a document saved meanwhile
   // from another workstation is in the file whole, with its deposits and payments, or not at
   // all. Nothing is written: the transaction is only ended.
-  const bool snapshot = db.begin();
   QString refused;
+  if (!beginSnapshot(db, &refused)) {
+    *error = QStringLiteral("La base ne peut pas être lue :\n\n%1\n\nLa sauvegarde n'a pas été faite.")
+                 .arg(refused);
+    return false;
+  }
   bool complete = true;
   for (const Table& table : BackupTables::all()) {
     const RowSeen& seen = table.name == QLatin1String("configuration") ? configurationSeen : RowSeen();
     complete = complete && writeTable(db, table, out, seen, &refused);
   }
-  if (snapshot) db.rollback();
+  db.rollback();
   if (!complete) {
     *error = refused.isEmpty() ? notWritten(path) : refused;
     return false;
@@ -438,6 +463,15 @@ std::optional<int> fileInteger(const QString& text) {
 
 QString shownValue(const QString& value) {
   return value.isEmpty() ? QStringLiteral("une valeur vide") : QStringLiteral("la valeur « %1 »").arg(value);
+}
+
+// The first byte of the file that the code page leaves without a character, as the reading gave
+// it in the text (its own number, U+0080 to U+009F); -1 when there is none.
+int undefinedByte(const QString& text) {
+  for (const QChar c : text) {
+    if (c.unicode() >= 0x80 && c.unicode() <= 0x9F) return c.unicode();
+  }
+  return -1;
 }
 
 // Adds the line as a row of its table; false with the reason in *problem.
@@ -488,9 +522,22 @@ bool addRow(TableRows& rows, const QString& line, QString* problem) {
         rows.values.emplace_back(*date);
         break;
       }
-      case Kind::Text:
+      case Kind::Text: {
+        // Refused as a later backup would refuse it once stored.
+        QString why = layoutProblem(table, value, c + 1 < columns || table.finalSeparator);
+        if (const int byte = undefinedByte(value); why.isEmpty() && byte >= 0) {
+          why = QStringLiteral(
+                    "contient l'octet 0x%1, auquel le jeu de caractères Windows-1252 n'attribue aucun "
+                    "caractère")
+                    .arg(QString::number(byte, 16).toUpper());
+        }
+        if (!why.isEmpty()) {
+          *problem = QStringLiteral("porte dans la colonne « %1 » une valeur qui %2").arg(column.name, why);
+          return false;
+        }
         rows.values.emplace_back(value);
         break;
+      }
     }
   }
   ++rows.rows;

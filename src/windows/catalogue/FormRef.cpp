@@ -17,6 +17,7 @@
 #include "core/ReferencePrice.h"
 #include "core/Database.h"
 #include "core/NumberText.h"
+#include "core/TypedText.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
 #include "platform/MainWindow.h"
@@ -45,6 +46,14 @@ class TypedLengthLimit : public QValidator {
 
 void refuse(const QString& text) {
   MsgBox(text, MsgStyle::Exclamation, QStringLiteral("Erreur bloquante"));
+}
+
+// Refuses texts that a backup of the base could not hold, naming the character and its field;
+// true when refused.
+bool refusesCharacters(const std::vector<TypedText::Field>& fields) {
+  const std::optional<QString> refusal = TypedText::refusal(fields);
+  if (refusal) refuse(*refusal);
+  return refusal.has_value();
 }
 
 bool confirmed(const QString& question) {
@@ -278,6 +287,7 @@ bool FormRef::rubriqueNameFree(Catalogue& catalogue, const QString& name) {
 void FormRef::btn_ajouter_rubrique_Click() {
   const QString name = txt_ajouter_rubrique->text();
   if (name.isEmpty()) return refuse(QStringLiteral("Aucune rubrique à ajouter."));
+  if (refusesCharacters({{TypedText::fieldName(lbl_ajouter_rubrique->text()), name}})) return;
   Catalogue catalogue(db_);
   if (!rubriqueNameFree(catalogue, name)) return;
   if (confirmed(QStringLiteral("Confirmez-vous l'ajout de la rubrique ?"))) {
@@ -291,6 +301,7 @@ void FormRef::btn_modifier_rubrique_Click() {
   const QString name = txt_modifier_rubrique->text();
   if (name.isEmpty()) return refuse(QStringLiteral("Aucune rubrique à modifier."));
   if (rubrique_courante.isEmpty()) return refuse(QStringLiteral("Aucune rubrique sélectionnée."));
+  if (refusesCharacters({{TypedText::fieldName(lbl_modifier_rubrique->text()), name}})) return;
   Catalogue catalogue(db_);
   if (!rubriqueNameFree(catalogue, name)) return;
   if (confirmed(QStringLiteral("Confirmez-vous la modification de la rubrique ?"))) {
@@ -318,6 +329,12 @@ FormRef::Fields FormRef::fields() const {
           txt_designation->text(), cb_tva->currentText()};
 }
 
+std::vector<TypedText::Field> FormRef::typedTexts(const Fields& f) const {
+  return {{QStringLiteral("Référence"), f.code},
+          {TypedText::fieldName(lbl_designation->text()), f.designation},
+          {TypedText::fieldName(lbl_rubrique->text()), f.rubrique}};
+}
+
 std::optional<QString> FormRef::priceToStore(double price, const QString& rate) const {
   if (ttc->isChecked()) {
     const std::optional<double> excludingVat = ReferencePrice::excludingVat(price, rate);
@@ -337,6 +354,7 @@ void FormRef::btn_ajouter_reference_Click() {
   }
   const std::optional<double> price = NumberText::parse(f.price);
   if (!price) return refuseNonNumericPrice();
+  if (refusesCharacters(typedTexts(f))) return;
   Catalogue catalogue(db_);
   const std::optional<bool> used = catalogue.codeInUse(f.code);
   if (!used) return (void)showRefusal(catalogue);
@@ -367,6 +385,7 @@ void FormRef::btn_modifier_reference_Click() {
   if (f.rubrique.isEmpty() || f.code.isEmpty() || f.designation.isEmpty()) {
     return refuse(QStringLiteral("Merci de saisir tous les champs avant de modifier une référence."));
   }
+  if (refusesCharacters(typedTexts(f))) return;
   if (confirmed(QStringLiteral("Confirmez-vous la modification ?"))) {
     if (!catalogue.updateReference(ref_courante, {f.code, f.rubrique, f.designation, *stored, f.rate},
                                    keepCode)) {

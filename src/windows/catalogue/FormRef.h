@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/TypedText.h"
 #include "platform/ChildWindow.h"
 
 class Catalogue;
@@ -115,6 +116,8 @@ class FormRef : public ChildWindow {
     QString rate;
   };
   Fields fields() const;
+  // The texts of a reference that are stored as they stand, each with its field's name.
+  std::vector<TypedText::Field> typedTexts(const Fields& f) const;
   // The text stored for a typed price: converted from "TTC" at the rate when "TTC" is
   // selected, then "###0.000". Nothing, after a message, when the rate cannot convert it.
   std::optional<QString> priceToStore(double price, const QString& rate) const;

@@ -16,6 +16,7 @@
 #include "windows/clients/OptionGroup.h"
 #include "windows/catalogue/FormSelectRef.h"
 #include "core/DateText.h"
+#include "core/TypedText.h"
 #include "platform/ErrorPolicy.h"
 #include "platform/Desktop.h"
 #include "platform/Forms.h"
@@ -325,13 +326,33 @@ ClientEntry FormClients::record() const {
 
 bool FormClients::refuses(const ClientEntry& entry, ClientAction action) {
   const std::optional<RefusedEntry> failure = firstFailedCheck(entry, action);
-  if (!failure) return false;
-  blocking(failure->message);
-  if (failure->emptiesSociete) txt_societe->clear();
-  if (failure->emptiesNames) {
-    txt_prenom->clear();
-    txt_nom->clear();
+  if (failure) {
+    blocking(failure->message);
+    if (failure->emptiesSociete) txt_societe->clear();
+    if (failure->emptiesNames) {
+      txt_prenom->clear();
+      txt_nom->clear();
+    }
+    return true;
   }
+  // Every text must fit a backup of the base; the record stays as typed.
+  const std::optional<QString> character = TypedText::refusal({
+      {QStringLiteral("Nom"), entry.nom},
+      {QStringLiteral("Prénom"), entry.prenom},
+      {QStringLiteral("Nom Société"), entry.societe},
+      {QStringLiteral("Adresse"), entry.adresse},
+      {QStringLiteral("Code postal"), entry.code_postal},
+      {QStringLiteral("Ville"), entry.ville},
+      {QStringLiteral("Pays"), entry.pays},
+      {QStringLiteral("Tél.Fixe"), entry.tel_fixe},
+      {QStringLiteral("Tél. GSM"), entry.tel_port},
+      {QStringLiteral("Fax"), entry.fax},
+      {QStringLiteral("Email"), entry.email},
+      {QStringLiteral("RCS"), entry.rcs},
+      {QStringLiteral("TVA Intra"), entry.tva},
+  });
+  if (!character) return false;
+  blocking(*character);
   return true;
 }
 

@@ -23,6 +23,7 @@
 #include "core/DocumentText.h"
 #include "core/DocumentTotals.h"
 #include "core/NumberText.h"
+#include "core/TypedText.h"
 #include "platform/Desktop.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
@@ -893,6 +894,16 @@ void DocumentEditor::btn_enregistrer_Click() {
   if (NumberText::valueOr0(total_ttc_devis->text()) < 0) return refuse(design_.negativeMessage);
   if (categoryList_ && categoryList_->currentText().isEmpty()) return refuse(noCategoryMessage_);
   if (!checkBeforeSave()) return;
+  // Every typed text must fit a backup of the base: the lines' texts and the comments.
+  std::vector<TypedText::Field> typed;
+  for (int i = 0; i < ListDevis->topLevelItemCount(); ++i) {
+    for (const int column : {LineEntry::kReference, LineEntry::kDesignation}) {
+      typed.push_back({ListDevis->headerItem()->text(column) + QStringLiteral(" de la ligne %1").arg(i + 1),
+                       ListDevis->topLevelItem(i)->text(column)});
+    }
+  }
+  typed.push_back({commentsCaption_->text(), commentaires->toPlainText()});
+  if (const std::optional<QString> refusal = TypedText::refusal(typed)) return refuse(*refusal);
   if (!design_.saveQuestion.isEmpty() &&
       MsgBox(design_.saveQuestion, MsgStyle::InformationYesNo, QStringLiteral("Confirmation")) != MsgResult::Yes) {
     return;

@@ -12,6 +12,7 @@
 #include "platform/ErrorPolicy.h"
 #include "core/CashOutflows.h"
 #include "core/PaymentRows.h"
+#include "core/TypedText.h"
 #include "platform/Desktop.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
@@ -150,7 +151,17 @@ QString FormSortiesEspeces::selectedId() const {
 std::optional<QString> FormSortiesEspeces::checkedAmount() const {
   const std::optional<QString> amount =
       CashOutflows::storedAmount(txt_justificatif_sortie->text(), txt_montant_sortie->text());
-  if (!amount) attention("Merci de saisir un justificatif et un montant supérieur à 0", "Attention !");
+  if (!amount) {
+    attention("Merci de saisir un justificatif et un montant supérieur à 0", "Attention !");
+    return std::nullopt;
+  }
+  // The justification must fit a backup of the base.
+  const std::optional<QString> refusal =
+      TypedText::refusal({{TypedText::fieldName(Label2->text()), txt_justificatif_sortie->text()}});
+  if (refusal) {
+    MsgBox(*refusal, MsgStyle::Exclamation, QStringLiteral("Erreur bloquante"));
+    return std::nullopt;
+  }
   return amount;
 }
 

@@ -53,7 +53,8 @@ class FormSortiesEspeces : public ChildWindow {
   void RefreshSorties();
   void AjusteColonnes();
 
-  // The entry check: the amount's stored form, or nothing once the refusal has been shown.
+  // The entry check (a justification and an amount, a justification that fits a backup): the
+  // amount's stored form, or nothing once the refusal has been shown.
   std::optional<QString> checkedAmount() const;
   // The id of the selected row, from its key; the empty text when no row is selected.
   QString selectedId() const;

@@ -17,7 +17,7 @@ const TextSettingsKind kCalculatrice{
     .widthTwips = 7200,
     .heightTwips = 2700,
     .notice = {"Sauvegarde effectuée.", "Résultat de l'opération"},
-    .settings = {{"calculatrice", true, &Form1::calculatrice}},
+    .settings = {{"calculatrice", true, &Form1::calculatrice, "Chemin d'accès à la calculatrice"}},
     .editsCount = false,
     .enterSaves = false,
     .escapeCloses = false,

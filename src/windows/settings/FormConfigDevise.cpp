@@ -22,6 +22,10 @@ FormConfigDevise::FormConfigDevise()
   place(boldLabel(QStringLiteral("Votre devise secondaire :")), 120, 1500, 6000, 255);
   txt_autre_devise = box("Devise :", 1860);
   txt_taux_conversion = box("Taux de conversion :", 2280);
+  // The rate must read as a number; the three texts are stored as typed.
+  storesTypedText(txt_devise, QStringLiteral("Devise principale"));
+  storesTypedText(txt_devise_details, QStringLiteral("Details de la devise"));
+  storesTypedText(txt_autre_devise, QStringLiteral("Devise secondaire"));
   lbl_exemple = new QLabel;
   place(lbl_exemple, 2520, 2700, 3480, 255);
 

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "core/TypedText.h"
 #include "platform/Desktop.h"
 #include "platform/Forms.h"
 #include "windows/shell/Form1.h"
@@ -29,6 +30,7 @@ FormConfigEntete::FormConfigEntete()
   place(new QLabel(QStringLiteral("Fichier :")), 120, 1650, 840, 255);
   txt_fichier_logo = new QLineEdit;
   place(txt_fichier_logo, 960, 1620, 6960, 315);
+  storesTypedText(txt_fichier_logo, QStringLiteral("Fichier"));
   btn_parcourir = new QPushButton(QStringLiteral("&Parcourir"));
   place(btn_parcourir, 8040, 1590, 1440, 375);
 
@@ -50,6 +52,7 @@ FormConfigEntete::FormConfigEntete()
     *lines[i] = new QLineEdit;
     place(*lines[i], 4800, 2460 + i * 375, 4680, 315);
     QLineEdit* box = *lines[i];
+    storesTypedText(box, QStringLiteral("En-tête, ligne %1").arg(i + 1));
     QLabel* preview = previews[i];
     connect(box, &QLineEdit::textChanged, this, [this, preview](const QString& text) {
       preview->setText(text);
@@ -61,6 +64,7 @@ FormConfigEntete::FormConfigEntete()
     place(new QLabel(QString::fromUtf8(caption)), 120, top, 9360, 255);
     auto* box = new QLineEdit;
     place(box, 120, top + 255, 9360, 315);
+    storesTypedText(box, TypedText::fieldName(QString::fromUtf8(caption)));
     return box;
   };
   txt_encart_devis = captionedBox("Texte à afficher sur un Devis (encart du haut) :", 4440);
@@ -70,6 +74,7 @@ FormConfigEntete::FormConfigEntete()
   place(new QLabel(QStringLiteral("Texte à afficher en bas de page (vue impression uniquement) :")), 120,
         6960, 9360, 255);
   txt_baspage = new QPlainTextEdit;
+  storesTypedText(txt_baspage, QStringLiteral("Texte à afficher en bas de page (vue impression uniquement)"));
   txt_baspage->setTabChangesFocus(true);
   place(txt_baspage, 120, 7215, 9360, 780);
 

@@ -12,7 +12,7 @@ const TextSettingsKind kPolitesse{
     .widthTwips = 7680,
     .heightTwips = 2520,
     .notice = kSavedNotice,
-    .settings = {{"politesse", false, nullptr}},
+    .settings = {{"politesse", false, nullptr, "Ma Formule de politesse"}},
     .editsCount = false,
     .enterSaves = true,
     .escapeCloses = true,

@@ -2,8 +2,11 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "core/TypedText.h"
 #include "platform/ErrorPolicy.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
@@ -51,6 +54,12 @@ SettingsDialog::Outcome SettingsDialog::save() {
     MsgBox(pending.change.problem, MsgStyle::Exclamation, QStringLiteral("Erreur bloquante"));
     return Outcome::RefusedByCheck;
   }
+  std::vector<TypedText::Field> typed;
+  for (const TypedBox& box : typedBoxes_) typed.push_back({box.field, box.text()});
+  if (const std::optional<QString> refusal = TypedText::refusal(typed)) {
+    MsgBox(*refusal, MsgStyle::Exclamation, QStringLiteral("Erreur bloquante"));
+    return Outcome::RefusedText;
+  }
   // The row first: the main window's copies change only once it holds the new values.
   const ConfigurationRow::Written written =
       ConfigurationRow::update(form<Form1>().cnx, pending.change.columns);
@@ -74,14 +83,23 @@ void SettingsDialog::closeDialog() {
   if (modifie == 1 &&
       MsgBox(QStringLiteral("Voulez-vous enregistrer vos modifications ?"), MsgStyle::ExclamationYesNo,
              QStringLiteral("Enregistrer les modifications")) == MsgResult::Yes) {
-    // A value a check refuses is dropped with the closing; a write the database refused keeps
-    // the dialog open with what was typed.
-    if (save() == Outcome::RefusedByDatabase) return;
+    // A value a check refuses is dropped with the closing; a text that cannot be stored, or a
+    // write the database refused, keeps the dialog open with what was typed.
+    const Outcome outcome = save();
+    if (outcome == Outcome::RefusedText || outcome == Outcome::RefusedByDatabase) return;
   }
   hide();
   Form1& main = form<Form1>();
   main.setEnabled(true);
   main.activateWindow();
+}
+
+void SettingsDialog::storesTypedText(QLineEdit* box, const QString& field) {
+  typedBoxes_.push_back({[box] { return box->text(); }, field});
+}
+
+void SettingsDialog::storesTypedText(QPlainTextEdit* box, const QString& field) {
+  typedBoxes_.push_back({[box] { return box->toPlainText(); }, field});
 }
 
 void SettingsDialog::bindButtons(QPushButton* save, QPushButton* close) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 #include "core/settings/ConfigurationRow.h"
 #include "core/settings/SettingsRules.h"
@@ -10,6 +11,8 @@
 
 class Form1;
 class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 
 // The message a dialog shows once its save has been written.
@@ -60,6 +63,10 @@ class SettingsDialog : public ChildWindow {
   // Enter typed in this box saves.
   void saveOnEnter(QWidget* box);
   void markModified() { modifie = 1; }
+  // A box whose text is stored as it stands, named as the dialog captions it: a save refuses a
+  // character that a backup of the base could not hold, naming it and the box, and stores nothing.
+  void storesTypedText(QLineEdit* box, const QString& field);
+  void storesTypedText(QPlainTextEdit* box, const QString& field);
   // A caption in the dialogs' bold type.
   static QLabel* boldLabel(const QString& text, double points = 9);
 
@@ -67,10 +74,18 @@ class SettingsDialog : public ChildWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  enum class Outcome { Saved, RefusedByCheck, RefusedByDatabase };
+  // A refusal by a check drops the values when the dialog closes; a text that cannot be stored
+  // as typed, or a write the database refused, keeps it open.
+  enum class Outcome { Saved, RefusedByCheck, RefusedText, RefusedByDatabase };
   Outcome save();
 
+  struct TypedBox {
+    std::function<QString()> text;
+    QString field;
+  };
+
   SavedNotice notice_;
+  std::vector<TypedBox> typedBoxes_;
   QList<QObject*> escapeBoxes_;
   QWidget* enterBox_ = nullptr;
 };

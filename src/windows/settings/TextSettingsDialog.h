@@ -12,6 +12,7 @@ struct TextSetting {
   const char* column;
   bool path;             // stored with every "\" written "/"
   QString Form1::*copy;  // the main window's copy that a save sets; nullptr for none
+  const char* field;     // the box's name, as the dialog captions it
 };
 
 // What tells the small text dialogs apart (politeness formula, captions, calculator).

@@ -53,18 +53,32 @@ TEST_F(BackupFileTest, WritesEveryTableByteForByteForItsOwnerAlone) {
   EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("base.bkx")});
 }
 
-TEST_F(BackupFileTest, EveryTableIsReadAtTheSameMoment) {
-  BackupFixture::fill(*db);
-  QString error;
-  // Another workstation saves an invoice with its payment while the backup is under way.
-  ASSERT_TRUE(backup(path("base.bkx"), &error, [&](const Query&) {
-    db->exec(
-        QStringLiteral("INSERT INTO facture (id_facture, numero_facture, type_facture, date_creation, "
-                       "date_echeance) VALUES (30, 2, 'Facture', '2026-12-16', '2026-12-16')"));
-    db->exec(QStringLiteral("INSERT INTO versement VALUES (8, 30, '2026-12-16', 'Virement', '5,00')"));
-  })) << error.toStdString();
-  EXPECT_EQ(BackupFixture::contents(path("base.bkx")), BackupFixture::file());
-  EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM facture")), QStringLiteral("3"));
+TEST_F(BackupFileTest, EveryTableIsReadAtTheSameMomentWhateverTheIsolationLevel) {
+  // The connection's session as a server whose default is that level gives it.
+  for (const char* level : {"REPEATABLE READ", "READ COMMITTED", "READ UNCOMMITTED"}) {
+    SCOPED_TRACE(level);
+    db = &TestDatabase::fresh();
+    BackupFixture::fill(*db);
+    ASSERT_TRUE(Database::shared()
+                    .run(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL ") + QString::fromLatin1(level))
+                    .ok());
+    QString error;
+    // Another workstation saves an invoice with its payment while the backup is under way.
+    ASSERT_TRUE(backup(path("base.bkx"), &error, [&](const Query&) {
+      db->exec(
+          QStringLiteral("INSERT INTO facture (id_facture, numero_facture, type_facture, date_creation, "
+                         "date_echeance) VALUES (30, 2, 'Facture', '2026-12-16', '2026-12-16')"));
+      db->exec(QStringLiteral("INSERT INTO versement VALUES (8, 30, '2026-12-16', 'Virement', '5,00')"));
+    })) << error.toStdString();
+    EXPECT_EQ(BackupFixture::contents(path("base.bkx")), BackupFixture::file());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM facture")), QStringLiteral("3"));
+    // The session keeps its own level, and the next backup sees the invoice.
+    Query session = Database::shared().run(QStringLiteral("SELECT @@SESSION.tx_isolation AS level"));
+    ASSERT_TRUE(session.next()) << session.error().toStdString();
+    EXPECT_EQ(session.text("level"), QString::fromLatin1(level).replace(u' ', u'-'));
+    ASSERT_TRUE(backup(path("base.bkx"), &error)) << error.toStdString();
+    EXPECT_TRUE(BackupFixture::contents(path("base.bkx")).contains("\r\n8#;#30#;#16/12/2026#;#Virement#;#5,00\r\n"));
+  }
 }
 
 TEST_F(BackupFileTest, LargeDocumentsAndManyRowsAreWrittenWhole) {

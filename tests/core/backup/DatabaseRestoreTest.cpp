@@ -123,9 +123,9 @@ TEST_F(DatabaseRestoreTest, LinesAreReadAsTheFileFormatSays) {
        "20#;#10#;#5,5#;#"
        "2,1#;#p#;#c#;#0,00#;#01#;#2026#;#Client#;#Port\r\n",
        "SELECT CONCAT(libelle_client, '[', libelle_port, ']') FROM configuration", "Client[]"},
-      {"values past a table's columns are left out",
+      {"values past a table's columns are left out, whatever they hold",
        "TABLE#CLIENT\r\n4#;#04/07/2005#;#Mr.#;#N#;#P#;##;#A#;#C#;#V#;#France#;#1#;#2#;#3#;#e#;#r#;#t#;#de "
-       "trop\r\n",
+       "\x81\rtrop\r\n",
        "SELECT CONCAT(id_client, nom, tva) FROM client", "4Nt"},
       {"lines before the first header are skipped", "une ligne\r\n\r\n1#;#2\r\nTABLE#CATEGORIE\r\n8#;#X\r\n",
        "SELECT GROUP_CONCAT(CONCAT(id_categorie, categorie)) FROM categorie", "8X"},
@@ -188,6 +188,27 @@ TEST_F(DatabaseRestoreTest, ADamagedFileIsRefusedBeforeAnythingChanges) {
        5, "configuration", "compte 28 valeurs alors que la table n'a que 27 colonnes"},
       {"TABLE#CONFIGURATION\r\n1\r\n", 5, "configuration",
        "ne compte que 0 valeur(s) alors qu'il en faut au moins 1"},
+      // What a backup could not write once it is stored.
+      {"TABLE#CATEGORIE\r\n8#;#Caf\xe9\rBar\r\n", 5, "categorie",
+       "porte dans la colonne « categorie » une valeur qui contient un retour à la ligne"},
+      {"TABLE#MODE_PAIEMENT\r\nCh\xe8que\r\r\n", 5, "mode_paiement",
+       "porte dans la colonne « mode_paiement » une valeur qui contient un retour à la ligne"},
+      {"TABLE#MODE_PAIEMENT\r\nVirement\r\nCarte#;#Ch\xe8que\r\n", 6, "mode_paiement",
+       "porte dans la colonne « mode_paiement » une valeur qui contient « #;# », le séparateur des valeurs "
+       "du fichier"},
+      {"TABLE#FACTURE\r\n20#;#2#;#Facture#;#4#;#C#;#01/02/2026#;#03/02/"
+       "2026#;#M#;#R#;#0#;#0#;#x#;#0#;#t#;\r\n",
+       5, "facture",
+       "porte dans la colonne « transforme » une valeur qui se termine par « #; », qui se confondrait avec "
+       "le séparateur suivant"},
+      {"TABLE#CLIENT\r\n4#;#04/07/"
+       "2005#;#Mr.#;#Dvo\x81\xe1k#;#A#;##;#A#;#C#;#V#;#France#;#1#;#2#;#3#;#e#;#r#;#t\r\n",
+       5, "client",
+       "porte dans la colonne « nom » une valeur qui contient l'octet 0x81, auquel le jeu de caractères "
+       "Windows-1252 n'attribue aucun caractère"},
+      {"TABLE#PAYS\r\nS\x9d\r\n", 5, "pays",
+       "porte dans la colonne « pays » une valeur qui contient l'octet 0x9D, auquel le jeu de caractères "
+       "Windows-1252 n'attribue aucun caractère"},
   };
   const QString before = BackupFixture::snapshot(*db);
   for (const Case& c : cases) {

@@ -350,6 +350,58 @@ TEST_F(FormRefTest, RubriqueChecksRefuseAndWriteNothing) {
   }
 }
 
+TEST_F(FormRefTest, ACharacterABackupCannotHoldIsRefusedNamingItsField) {
+  struct Case {
+    const char* field;
+    std::function<void(FormRef&)> prepare;  // the node clicked and the other fields
+    QLineEdit* FormRef::*box;               // where "Dvořák" is typed
+    QPushButton* FormRef::*button;
+  } cases[] = {
+      {"Ajouter une nouvelle rubrique", [](FormRef&) {}, &FormRef::txt_ajouter_rubrique,
+       &FormRef::btn_ajouter_rubrique},
+      {"Modifier la rubrique", [](FormRef& w) { click(w, QStringLiteral("RI#Outils#")); },
+       &FormRef::txt_modifier_rubrique, &FormRef::btn_modifier_rubrique},
+      {"Désignation",
+       [](FormRef& w) {
+         click(w, QStringLiteral("RI#Outils#"));
+         type(w, QStringLiteral("NEW"), QString(), QStringLiteral("12"));
+       },
+       &FormRef::txt_designation, &FormRef::btn_ajouter_reference},
+      {"Référence",
+       [](FormRef& w) {
+         pick(w, QStringLiteral("Outils"), QStringLiteral("MART"));
+         w.txt_reference->clear();
+       },
+       &FormRef::txt_reference, &FormRef::btn_modifier_reference},
+  };
+  const QStringList before = catalogue();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    boxes.shown.clear();
+    FormRef& w = open();
+    c.prepare(w);
+    QLineEdit* box = w.*c.box;
+    QTest::mouseClick(box, Qt::LeftButton);
+    for (const QChar ch : QStringLiteral("Dvořák"))
+      QTest::sendKeyEvent(QTest::KeyAction::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    ASSERT_TRUE(box->text().endsWith(QStringLiteral("Dvořák")));
+    const QString typed = box->text();
+    QPushButton* button = w.*c.button;
+    ASSERT_TRUE(button->isVisible() && button->isEnabled());
+    boxes.answer(MsgResult::Ok);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    expectRefused(QStringLiteral("Le caractère « ř » du champ « %1 » ne peut pas être enregistré : une "
+                                 "sauvegarde de la base ne pourrait pas le contenir.\n\nRemplacez-le par un "
+                                 "autre caractère, puis recommencez.")
+                      .arg(QString::fromUtf8(c.field)));
+    EXPECT_EQ(catalogue(), before);
+    EXPECT_EQ(box->text(), typed);
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(FormRefTest, AddsRenamesAndDeletesRubriquesByTheirExactName) {
   FormRef& w = open();
 

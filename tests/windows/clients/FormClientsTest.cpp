@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
 
 #include "AppFixture.h"
 #include "windows/clients/FormClients.h"
@@ -339,6 +340,56 @@ TEST_F(FormClientsTest, EveryCheckRefusesInItsOrderAndWritesNothing) {
     EXPECT_EQ(w.txt_societe->text(), QString::fromUtf8(c.societeAfter));
     EXPECT_EQ(w.txt_adresse->text(), QStringLiteral("2 place Basse"));
     EXPECT_EQ(w.txt_tel_gsm->text(), QStringLiteral("07"));
+    EXPECT_EQ(clientCount(), 1);
+    EXPECT_EQ(wholeRow(stored), storedRow);
+  }
+}
+
+TEST_F(FormClientsTest, ACharacterABackupCannotHoldIsRefusedAtTheSaveNamingItsField) {
+  const int stored = store({"Mr.", "Durand", "Paul", ""});
+  FormClients& w = openFromToolbar();
+  const QString storedRow = wholeRow(stored);
+  const struct {
+    bool apply;  // "&Appliquer les modifications" on the stored client, else "&A&jouter Client(e)"
+    std::function<QLineEdit*()> box;
+    const char* field;
+  } cases[] = {
+      {false, [&] { return w.txt_nom; }, "Nom"},
+      {false, [&] { return w.ListPays->lineEdit(); }, "Pays"},
+      {true, [&] { return w.txt_ville; }, "Ville"},
+      {true, [&] { return w.txt_tva; }, "TVA Intra"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    choose(w, QStringLiteral("< Fiche Vierge >"));
+    if (c.apply) {
+      choose(w, QStringLiteral("Durand Paul"));
+    } else {
+      QTest::mouseClick(w.Particulier, Qt::LeftButton);
+      w.txt_nom->setText(QStringLiteral("Antonín"));
+      w.txt_prenom->setText(QStringLiteral("Émile"));
+    }
+    QLineEdit* box = c.box();
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_End);
+    for (const QChar ch : QStringLiteral(" Dvořák"))
+      QTest::sendKeyEvent(QTest::KeyAction::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    const QString typed = box->text();
+    ASSERT_TRUE(typed.endsWith(QStringLiteral(" Dvořák")));
+
+    QPushButton* save = c.apply ? w.btn_appliquer : w.btn_nouveau;
+    ASSERT_TRUE(save->isVisible() && save->isEnabled());
+    const size_t before = boxes.shown.size();
+    boxes.answer(MsgResult::Ok);
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_EQ(boxes.shown.size(), before + 1);
+    expectBlocking(before,
+                   QStringLiteral("Le caractère « ř » du champ « %1 » ne peut pas être enregistré : une "
+                                  "sauvegarde de la base ne pourrait pas le contenir.\n\nRemplacez-le "
+                                  "par un autre caractère, puis recommencez.")
+                       .arg(QString::fromUtf8(c.field)));
+    EXPECT_EQ(box->text(), typed);
+    EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(clientCount(), 1);
     EXPECT_EQ(wholeRow(stored), storedRow);
   }

@@ -87,6 +87,53 @@ TEST_F(EditorSaveTest, ChecksComeInTheirOrderAndKeepTheEditorOpen) {
   EXPECT_TRUE(b.isVisible());
 }
 
+TEST_F(EditorSaveTest, ACharacterABackupCannotHoldIsRefusedAtTheSaveNamingItsField) {
+  FormDevis& d = openNew<FormDevis>(1);
+  chooseClient(d, 1);
+  auto typeDvorak = [](QWidget* box) {
+    QTest::mouseClick(box, Qt::LeftButton);
+    for (const QChar c : QStringLiteral("Dvořák"))
+      QTest::sendKeyEvent(QTest::KeyAction::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  };
+  auto refusedSave = [&](const char* field) {
+    ASSERT_TRUE(d.btn_enregistrer->isVisible() && d.btn_enregistrer->isEnabled());
+    boxes.answer(MsgResult::Ok);
+    QTest::mouseClick(d.btn_enregistrer, Qt::LeftButton);
+    expectRefusal(QStringLiteral("Le caractère « ř » du champ « %1 » ne peut pas être enregistré : une "
+                                 "sauvegarde de la base ne pourrait pas le contenir.\n\nRemplacez-le par un "
+                                 "autre caractère, puis recommencez.")
+                      .arg(QString::fromUtf8(field))
+                      .toUtf8()
+                      .constData());
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_FALSE(main().isEnabled());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM facture")), QStringLiteral("0"));
+  };
+
+  // A line's designation typed in the entry strip.
+  addLine(d, "1", "10", "20");
+  enter(d, "R2", "1", "5", "20");
+  d.designation->clear();
+  typeDvorak(d.designation);
+  QTest::keyClick(d.designation, Qt::Key_Return);
+  ASSERT_EQ(d.ListDevis->topLevelItemCount(), 2);
+  EXPECT_EQ(d.ListDevis->topLevelItem(1)->text(1), QStringLiteral("Dvořák"));
+  refusedSave("DESIGNATION de la ligne 2");
+  EXPECT_EQ(d.ListDevis->topLevelItemCount(), 2);
+
+  // The comments, once the line is gone.
+  d.ListDevis->setCurrentItem(d.ListDevis->topLevelItem(1));
+  QTest::mouseClick(d.btn_supprimer, Qt::LeftButton);
+  typeDvorak(d.commentaires);
+  refusedSave("Commentaires / Description des prestations");
+  EXPECT_EQ(d.commentaires->toPlainText(), QStringLiteral("Dvořák"));
+
+  d.commentaires->setPlainText(QStringLiteral("Dvorak"));
+  QTest::mouseClick(d.btn_enregistrer, Qt::LeftButton);
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(column("commentaires", lastId()), QStringLiteral("Dvorak"));
+}
+
 TEST_F(EditorSaveTest, ANewQuoteIsStoredListedAndSavedAgainInPlace) {
   FormDevis& d = openNew<FormDevis>(1);
   chooseClient(d, 1);

@@ -168,6 +168,29 @@ TEST_F(FormSortiesEspecesTest, TheEntryCheckRefusesWithOneMessageAndKeepsTheBoxe
   }
 }
 
+TEST_F(FormSortiesEspecesTest, AJustificationABackupCannotHoldIsRefusedAndKept) {
+  store("2026-12-14", "5", "Déjà là");
+  FormSortiesEspeces& w = open();
+  clickRow(w, QStringLiteral("Déjà là"));
+  for (QPushButton* button : {w.btn_ajouter, w.btn_modifier}) {
+    SCOPED_TRACE(button->text().toStdString());
+    boxes.shown.clear();
+    retype(w.txt_justificatif_sortie, QStringLiteral("Reçu de M. Dvořák"));
+    retype(w.txt_montant_sortie, QStringLiteral("12"));
+    ASSERT_TRUE(button->isVisible() && button->isEnabled());
+    boxes.answer(MsgResult::Ok);
+    click(button);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    expectBox(0,
+              QStringLiteral("Le caractère « ř » du champ « Justificatif de la sortie » ne peut pas être "
+                             "enregistré : une sauvegarde de la base ne pourrait pas le contenir.\n\n"
+                             "Remplacez-le par un autre caractère, puis recommencez."),
+              "Erreur bloquante", MsgStyle::Exclamation);
+    EXPECT_EQ(entry(w), (QStringList{"Reçu de M. Dvořák", "12"}));
+    EXPECT_EQ(stored(), (QStringList{"2026-12-14 5 Déjà là"}));
+  }
+}
+
 TEST_F(FormSortiesEspecesTest, AddsTheOutflowOfTheDayInItsStoredForm) {
   FormSortiesEspeces& w = open();
   EXPECT_TRUE(listed(w).isEmpty());  // a day without outflows

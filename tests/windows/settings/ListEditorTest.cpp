@@ -222,6 +222,47 @@ TEST_F(ListEditorTest, RenamesTheSelectedNameExactly) {
   EXPECT_TRUE(storedModes().contains(QStringLiteral("Virement")));
 }
 
+TEST_F(ListEditorTest, ANameABackupCannotHoldIsRefusedNamingItsBox) {
+  db->exec(QStringLiteral("INSERT INTO categorie (categorie) VALUES ('Travaux')"));
+  struct Case {
+    ListEditor* window;
+    bool rename;  // the rename box on the selected name, else the add box
+    const char* field;
+  } cases[] = {
+      {&modesFromMenu(), false, "Ajouter un nouveau mode de paiement"},
+      {&categoriesFromMenu(), true, "Modifier la catégorie sélectionnée"},
+  };
+  const QStringList modes = storedModes();
+  const QStringList categories = stored("SELECT categorie AS name FROM categorie ORDER BY categorie");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    ListEditor& w = *c.window;
+    w.RefreshConfig();
+    boxes.shown.clear();
+    if (c.rename) select(w, entries(w).first());
+    QLineEdit* box = c.rename ? w.txt_modifier : w.txt_ajouter;
+    QPushButton* button = c.rename ? w.btn_modifier : w.btn_ajouter;
+    box->clear();
+    typeText(box, QStringLiteral("Chèque Dvořák"));
+    ASSERT_TRUE(button->isVisible() && button->isEnabled());
+    boxes.answer(MsgResult::Ok);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(
+        boxes.shown[0].text,
+        QStringLiteral("Le caractère « ř » du champ « %1 » ne peut pas être enregistré : une sauvegarde "
+                       "de la base ne pourrait pas le contenir.\n\nRemplacez-le par un autre caractère, "
+                       "puis recommencez.")
+            .arg(QString::fromUtf8(c.field)));
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+    EXPECT_EQ(boxes.shown[0].style, MsgStyle::Exclamation);
+    EXPECT_EQ(box->text(), QStringLiteral("Chèque Dvořák"));
+    EXPECT_TRUE(w.isVisible());
+  }
+  EXPECT_EQ(storedModes(), modes);
+  EXPECT_EQ(stored("SELECT categorie AS name FROM categorie ORDER BY categorie"), categories);
+}
+
 TEST_F(ListEditorTest, DeletesAfterTheQuestionOfEachTwin) {
   db->exec(QStringLiteral("INSERT INTO categorie (categorie) VALUES ('Travaux'), ('Entretien'), ('')"));
   struct Case {

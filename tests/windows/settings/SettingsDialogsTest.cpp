@@ -266,6 +266,62 @@ TEST_F(SettingsDialogsTest, ARefusedCheckKeepsTheDialogOpenMarkedAsItWas) {
   EXPECT_EQ(stored("taux_conversion"), QStringLiteral("6,55957"));
 }
 
+TEST_F(SettingsDialogsTest, ACharacterABackupCannotHoldIsRefusedNamingItsBoxAndTheDialogStays) {
+  const QStringList before = table();
+  auto& e = form<FormConfigEntete>();
+  auto& d = form<FormConfigDevise>();
+  auto& l = form<FormConfigLibelle>();
+  auto& c = form<FormCalculatrice>();
+  const struct {
+    QString dialog;
+    QWidget* box;
+    const char* field;
+  } cases[] = {
+      {"FormConfigEntete", e.txt_entete2, "En-tête, ligne 2"},
+      {"FormConfigEntete", e.txt_baspage, "Texte à afficher en bas de page (vue impression uniquement)"},
+      {"FormConfigDevise", d.txt_autre_devise, "Devise secondaire"},
+      {"FormConfigPolitesse", form<FormConfigPolitesse>().txt_politesse, "Ma Formule de politesse"},
+      {"FormConfigLibelle", l.txt_libelle_client, "Configuration du libellé \"Client\""},
+      {"FormCalculatrice", c.txt_fichier, "Chemin d'accès à la calculatrice"},
+  };
+  auto refusal = [](const char* field) {
+    return QStringLiteral(
+               "[Erreur bloquante] Le caractère « ř » du champ « %1 » ne peut pas être enregistré : "
+               "une sauvegarde de la base ne pourrait pas le contenir.\n\nRemplacez-le par un "
+               "autre caractère, puis recommencez.")
+        .arg(QString::fromUtf8(field));
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.field);
+    const Dialog dlg = dialog(k.dialog);
+    dlg.entry->trigger();
+    QTest::mouseClick(k.box, Qt::LeftButton);
+    type(k.box, QStringLiteral(" Dvořák"));
+    const QString typed = textOf(k.box);
+    ASSERT_TRUE(dlg.save->isVisible() && dlg.save->isEnabled());
+    boxes.answer(MsgResult::Ok);
+    click(dlg.save);
+    EXPECT_EQ(shownBoxes(), QStringList{refusal(k.field)});
+    EXPECT_TRUE(dlg.window->isVisible());
+    EXPECT_EQ(textOf(k.box), typed);
+    EXPECT_EQ(table(), before);
+    dlg.window->hide();
+    main->setEnabled(true);
+  }
+
+  // Yes at closing: the refusal keeps the dialog open with what was typed.
+  const QString port = main->libelle_port;
+  main->menuDiversLibelles->trigger();
+  type(l.txt_libelle_port, QStringLiteral("Dvořák"));
+  boxes.answer(MsgResult::Yes).answer(MsgResult::Ok);
+  click(l.btn_fermer);
+  EXPECT_EQ(shownBoxes(), (QStringList{kQuestion, refusal("Configuration du libellé \"Port\"")}));
+  EXPECT_TRUE(l.isVisible());
+  EXPECT_TRUE(l.txt_libelle_port->text().endsWith(QStringLiteral("Dvořák")));
+  EXPECT_EQ(table(), before);
+  EXPECT_EQ(main->libelle_port, port);
+}
+
 TEST_F(SettingsDialogsTest, AStatementTheDatabaseRefusesIsReportedWithTheInputKept) {
   const QString tooLong(300, u'x');
   const QString longRate(70, u'1');
