@@ -30,6 +30,9 @@ struct EditorKind {
   QString depositKind;          // the deposit window's `type_piece`; empty: no deposits
   bool hasPayments = false;     // the payment window serves it as well
   QStringList transformsInto;   // the kinds its editor makes from a stored document
+  // A stored document whose `transforme` is set opens read-only (a credit note keeps its linked
+  // invoice there and stays open to change).
+  bool readOnlyOnceTransformed = false;
   bool anyNumberDeletable = false;  // deleted whatever its number; others only at the highest
   bool carriesPayments = true;      // the register shows its deposit, payments and balance
   bool showsBalanceState = false;   // the register shows it unpaid (red) or paid (green)

@@ -496,9 +496,9 @@ void DocumentEditor::modification_layer() {
   id_client_piece = QString::number(row->id_client);
   readStoredRow(*row);
 
-  // A transformed quote or order is shown read-only. Only those kinds are transformed: a credit
-  // note's `transforme` holds the invoice it is linked to, and it stays editable.
-  const bool transformed = !row->transforme.isEmpty() && !design_.kind->transformsInto.isEmpty();
+  // A transformed quote or order is shown read-only; a credit note's `transforme` holds the invoice
+  // it is linked to, and it stays open to change.
+  const bool transformed = !row->transforme.isEmpty() && design_.kind->readOnlyOnceTransformed;
   for (QPushButton* b :
        {btn_enregistrer, transformToOrder_, transformToInvoice_, btn_ajouter, btn_supprimer}) {
     if (b) b->setVisible(!transformed);

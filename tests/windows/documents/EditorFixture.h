@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "AppFixture.h"
@@ -70,6 +71,13 @@ class EditorTest : public AppTest {
       }
     }
     f.List_DblClick();
+  }
+
+  // Clicks a button as the user does: only one that is shown and enabled can be clicked.
+  static void press(QPushButton* button) {
+    ASSERT_TRUE(button->isVisible()) << button->text().toStdString() << " is hidden";
+    ASSERT_TRUE(button->isEnabled()) << button->text().toStdString() << " is disabled";
+    QTest::mouseClick(button, Qt::LeftButton);
   }
 
   // Leaves an editor as its cancel does: emptied, hidden, the main window enabled again.

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "EditorFixture.h"
+#include "core/DocumentKind.h"
 #include "windows/documents/FormAvoir.h"
 #include "windows/documents/FormBonDeCommande.h"
 #include "windows/documents/FormDevis.h"
@@ -249,4 +250,31 @@ TEST_F(EditorOpeningTest, ANewQuoteOpenedWhileTheDatabaseIsUnreachableSaysSoOnce
   f.Toolbar1_ButtonClick(1);
   ASSERT_EQ(boxes.shown.size(), 1u);  // the cancel question only
   EXPECT_EQ(itemTexts(d.client), (QStringList{QStringLiteral(" - Veuillez sélectionner -"), QStringLiteral("(S)-ACME")}));
+}
+
+TEST_F(EditorOpeningTest, OnlyATransformedQuoteOrOrderOpensReadOnly) {
+  client(1, "", "", "", "ACME");
+  struct Case {
+    const char* type;
+    const char* transforme;
+    bool readOnly;
+  } cases[] = {{"Devis", "Facture", true},      {"Bon de commande", "Facture", true}, {"Devis", "", false},
+               {"Facture", "", false},          {"Avoir", "RIEN", false},            {"Avoir", "VIDE", false},
+               {"Avoir", "7", false}};
+  int id = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.transforme);
+    document({.id = id, .type = c.type, .numero = id, .transforme = c.transforme});
+    openStored(id);
+    const EditorKind* kind = EditorKinds::byType(QString::fromUtf8(c.type));
+    ASSERT_TRUE(kind);
+    auto* editor = Forms::byRole<DocumentEditor>(kind->typeFacture);
+    ASSERT_TRUE(editor && editor->isVisible());
+    for (QPushButton* b : {editor->btn_enregistrer, editor->btn_ajouter, editor->btn_supprimer}) {
+      EXPECT_EQ(b->isVisible(), !c.readOnly) << b->text().toStdString();
+      EXPECT_TRUE(b->isEnabled());
+    }
+    leave(*editor);
+    ++id;
+  }
 }

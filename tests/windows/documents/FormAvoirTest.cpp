@@ -169,7 +169,7 @@ TEST_F(FormAvoirTest, SavesNewAndStoredCreditNotesWithTheirLink) {
     a.btn_ajouter->click();
     a.commentaires->setPlainText(QStringLiteral("retour\nabîmé"));
     choose(a.FactureLiee, QString::fromUtf8(c.link));
-    QTest::mouseClick(a.btn_enregistrer, Qt::LeftButton);  // no question
+    press(a.btn_enregistrer);  // no question
     ASSERT_FALSE(a.isVisible());
     EXPECT_TRUE(main().isEnabled());
     const int id = lastId();
@@ -193,7 +193,7 @@ TEST_F(FormAvoirTest, SavesNewAndStoredCreditNotesWithTheirLink) {
   EXPECT_EQ(linked(a), QStringLiteral("- Sélectionnez -"));
   EXPECT_EQ(a.commentaires->toPlainText(), QStringLiteral("retour\nabîmé"));
   choose(a.FactureLiee, QStringLiteral("#12"));
-  QTest::mouseClick(a.btn_enregistrer, Qt::LeftButton);
+  press(a.btn_enregistrer);
   ASSERT_FALSE(a.isVisible());
   EXPECT_EQ(column("transforme", first), QStringLiteral("12"));
   EXPECT_EQ(column("numero_facture", first), QStringLiteral("1"));
@@ -206,7 +206,7 @@ TEST_F(FormAvoirTest, SavesNewAndStoredCreditNotesWithTheirLink) {
   choose(b.client, QStringLiteral("#2"));
   addLine(b, "1", "5", "20");
   boxes.answer(MsgResult::Ok);
-  QTest::mouseClick(b.btn_enregistrer, Qt::LeftButton);
+  press(b.btn_enregistrer);
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
   EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("avoir refusé")));
