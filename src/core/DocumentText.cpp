@@ -71,9 +71,9 @@ QString encodeComments(const QString& text) {
   return stored;
 }
 
-QString decodeComments(const QString& stored) {
+QString decodeComments(const QString& stored, Qt::CaseSensitivity markerCase) {
   QString text = stored;
-  text.replace(QStringLiteral("#;R;#"), QStringLiteral("\n"));
+  text.replace(QStringLiteral("#;R;#"), QStringLiteral("\n"), markerCase);
   return text;
 }
 

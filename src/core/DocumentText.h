@@ -61,6 +61,8 @@ QString snapshotName(const QString& ficheClient);
 
 // Comments: line breaks ("\r\n" or "\n") stored as "#;R;#", and back to "\n".
 QString encodeComments(const QString& text);
-QString decodeComments(const QString& stored);
+// `markerCase`: whether "#;r;#" is a line break too (the invoice and credit-note editors read it
+// whatever its letter case).
+QString decodeComments(const QString& stored, Qt::CaseSensitivity markerCase = Qt::CaseSensitive);
 
 }  // namespace DocumentText

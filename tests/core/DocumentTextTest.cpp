@@ -55,6 +55,8 @@ TEST(DocumentText, CommentsAndSnapshots) {
   EXPECT_EQ(encodeComments(QStringLiteral("a\r\nb\nc")), QStringLiteral("a#;R;#b#;R;#c"));
   EXPECT_EQ(encodeComments(QString()), QString());
   EXPECT_EQ(decodeComments(QStringLiteral("a#;R;#b")), QStringLiteral("a\nb"));
+  EXPECT_EQ(decodeComments(QStringLiteral("a#;r;#b")), QStringLiteral("a#;r;#b"));
+  EXPECT_EQ(decodeComments(QStringLiteral("a#;r;#b#;R;#c"), Qt::CaseInsensitive), QStringLiteral("a\nb\nc"));
   EXPECT_EQ(snapshotName(QStringLiteral("ACME;1 rue;75001;Paris;;;;;")), QStringLiteral("ACME"));
   EXPECT_EQ(snapshotName(QStringLiteral("sans point-virgule")), QStringLiteral("sans point-virgule"));
   EXPECT_EQ(snapshotName(QString()), QString());

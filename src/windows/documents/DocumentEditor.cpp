@@ -508,7 +508,7 @@ void DocumentEditor::modification_layer() {
   lbl_date->setText(DateText::display(row->date_creation));
   port->setText(row->port);
   if (depositBox_) depositBox_->setText(row->acompte);
-  commentaires->setPlainText(DocumentText::decodeComments(row->commentaires));
+  commentaires->setPlainText(DocumentText::decodeComments(row->commentaires, design_.commentMarkerCase));
 
   // Each stored line goes through the add routine as a line typed excluding VAT, with its own
   // rate, whether or not the rate list holds it. The rate list shows each line's rate in turn,

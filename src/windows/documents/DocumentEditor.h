@@ -163,6 +163,8 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
     // A credit note: no carriage, discount total, purchase total or new-client button, and its
     // comments justify the credit.
     bool creditNote = false;
+    // How the stored comments' line-break marker "#;R;#" is found.
+    Qt::CaseSensitivity commentMarkerCase = Qt::CaseSensitive;
   };
 
   explicit DocumentEditor(Design design);

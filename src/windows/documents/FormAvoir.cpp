@@ -43,7 +43,8 @@ FormAvoir::FormAvoir()
                       .negativeMessage = QStringLiteral("Votre total avoir est négatif !"),
                       .saveQuestion = QString(),
                       .depositTyped = false,
-                      .creditNote = true}) {
+                      .creditNote = true,
+                      .commentMarkerCase = Qt::CaseInsensitive}) {
   Label7 = new QLabel(QStringLiteral("Cet avoir est lié à la facture ci-dessous"));
   place(Label7, 3240, 5990, 3000, 240);
   FactureLiee = new QComboBox;

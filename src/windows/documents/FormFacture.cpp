@@ -44,7 +44,8 @@ FormFacture::FormFacture()
                       .negativeMessage = QStringLiteral("Votre total facture est négatif !"),
                       .saveQuestion = QStringLiteral("Voulez-vous vraiment enregistrer la facture ?"),
                       .depositTyped = true,
-                      .creditNote = false}) {
+                      .creditNote = false,
+                      .commentMarkerCase = Qt::CaseInsensitive}) {
   categorie = addCategoryList(QStringLiteral("Catégorie de la facture"), &btn_categorie,
                               QStringLiteral("Merci de choisir une catégorie pour cette facture."));
   acompte = addDepositBox(&btn_acompte);

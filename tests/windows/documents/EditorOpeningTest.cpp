@@ -278,3 +278,23 @@ TEST_F(EditorOpeningTest, OnlyATransformedQuoteOrOrderOpensReadOnly) {
     ++id;
   }
 }
+
+TEST_F(EditorOpeningTest, InvoicesAndCreditNotesFindTheCommentsLineBreakWhateverItsCase) {
+  client(1, "", "", "", "ACME");
+  struct Case {
+    const char* type;
+    const char* shown;
+  } cases[] = {{"Facture", "un\ndeux\ntrois"}, {"Avoir", "un\ndeux\ntrois"}, {"Devis", "un#;r;#deux\ntrois"},
+               {"Bon de commande", "un#;r;#deux\ntrois"}};
+  int id = 30;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    document({.id = id, .type = c.type, .numero = id, .commentaires = "un#;r;#deux#;R;#trois"});
+    openStored(id);
+    auto* editor = Forms::byRole<DocumentEditor>(QString::fromUtf8(c.type));
+    ASSERT_TRUE(editor && editor->isVisible());
+    EXPECT_EQ(editor->commentaires->toPlainText(), QString::fromUtf8(c.shown));
+    leave(*editor);
+    ++id;
+  }
+}
