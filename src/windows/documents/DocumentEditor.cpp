@@ -437,12 +437,13 @@ void DocumentEditor::RefreshTotalClient() {
   }
   double sum = 0;
   // Carries on: invoices that cannot be read count for nothing, and so does an invoice whose
-  // carriage, deposit or any line is not made of numbers.
+  // carriage or any line is not made of numbers (or its deposit, where the kind reads it).
   for (const DocumentRecord& invoice : DocumentStore::invoicesOf(MainWindow::get().cnx, idClient)) {
     const std::optional<double> carriage = NumberText::parse(invoice.port);
     const std::optional<double> deposit = NumberText::parse(invoice.acompte);
-    if (!carriage || !deposit || !PurchaseTotal::readable(invoice.contenu)) continue;
-    sum += calcul_total(invoice.contenu, *carriage, *deposit);
+    if (!carriage || (design_.purchaseTotalNeedsDeposit && !deposit) || !PurchaseTotal::readable(invoice.contenu))
+      continue;
+    sum += calcul_total(invoice.contenu, *carriage, deposit.value_or(0));
   }
   if (design_.purchaseTotalCountsScreen && mode_modification != 1)
     sum += NumberText::valueOr0(totaux->text());

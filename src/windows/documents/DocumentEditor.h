@@ -147,6 +147,9 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
     OnError clearPolicy = OnError::Stop;
     // The unsaved document's own on-screen total counts in the client's purchase total.
     bool purchaseTotalCountsScreen = false;
+    // A stored invoice whose deposit is not a number counts for nothing in the purchase total (the
+    // invoice editor computes it from the lines and the carriage alone).
+    bool purchaseTotalNeedsDeposit = true;
     // The clear sets the notice, and puts the default logo into the cache when it is empty.
     bool clearSetsNotice = false;
     bool clearDefaultsLogo = false;

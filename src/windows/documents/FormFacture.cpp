@@ -35,6 +35,7 @@ FormFacture::FormFacture()
                       .unitPriceDecimals = 3,
                       .clearPolicy = OnError::CarryOn,
                       .purchaseTotalCountsScreen = true,
+                      .purchaseTotalNeedsDeposit = false,
                       .clearSetsNotice = true,
                       .clearDefaultsLogo = false,
                       .kind = EditorKinds::byType(DocumentKind::kFacture),

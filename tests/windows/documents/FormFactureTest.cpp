@@ -505,3 +505,26 @@ TEST_F(FormFactureTest, TheSideWindowsComeBackToTheInvoiceEditor) {
 
   leave(f);
 }
+
+TEST_F(FormFactureTest, ThePurchaseTotalReadsAStoredInvoiceByItsLinesAndCarriageAlone) {
+  client(7, "", "", "", "Dépôt illisible");
+  document({.id = 70, .type = "Facture", .numero = 70, .idClient = 7, .contenu = "R;D;1;100,000;20;0|",
+            .acompte = "trente"});
+  document({.id = 71, .type = "Facture", .numero = 71, .idClient = 7, .contenu = "R;D;1;50,000;20;0|",
+            .port = "x"});
+  struct Case {
+    int toolbarButton;
+    const char* kind;
+    const char* total;
+  } cases[] = {{3, "Facture", "120,00"},  // the invoice editor: the deposit plays no part
+               {1, "Devis", "0,00"}};     // the quote editor leaves out a document whose deposit is no number
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    main().Toolbar1_ButtonClick(c.toolbarButton);
+    auto* e = Forms::byRole<DocumentEditor>(QString::fromUtf8(c.kind));
+    ASSERT_TRUE(e && e->isVisible());
+    choose(e->client, QStringLiteral("#7"));
+    EXPECT_EQ(e->lbl_total_achat->text(), QString::fromUtf8(c.total));
+    leave(*e);
+  }
+}
