@@ -5,8 +5,12 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlResult>
 
 #include "core/DateText.h"
+
+#include <sql.h>
+#include <sqlext.h>
 
 #include <algorithm>
 #include <optional>
@@ -141,6 +145,43 @@ QVariant Query::value(const char* column) const {
 
 QVariant Query::value(int index) const { return query_.value(index); }
 
+bool Query::bytes(int index, QByteArray* into) const {
+  if (!statement_) {
+    // Qt's ODBC driver hands out its statement handle; it lives as long as the statement.
+    const QVariant handle = query_.result() ? query_.result()->handle() : QVariant();
+    if (!handle.isValid() || handle.metaType().sizeOf() != sizeof(SQLHANDLE)) {
+      into->clear();
+      return false;
+    }
+    statement_ = *static_cast<const SQLHANDLE*>(handle.constData());
+  }
+  // Reading a column through Qt asks the driver to describe it again for every row, which costs
+  // more than the value itself: the value is read here in pieces as large as the room allows,
+  // the room growing for a longer value.
+  into->resize(std::max<qsizetype>(into->capacity(), 4096));
+  qsizetype got = 0;
+  while (true) {
+    SQLLEN left = 0;
+    const SQLRETURN r = SQLGetData(statement_, static_cast<SQLUSMALLINT>(index + 1), SQL_C_BINARY,
+                                   into->data() + got, into->size() - got, &left);
+    if (r != SQL_SUCCESS && r != SQL_SUCCESS_WITH_INFO) break;
+    if (left == SQL_NULL_DATA) {
+      *into = QByteArray();
+      return true;
+    }
+    const qsizetype room = into->size() - got;
+    if (r == SQL_SUCCESS || (left != SQL_NO_TOTAL && left <= room)) {
+      into->resize(got + std::min<qsizetype>(left, room));
+      return true;
+    }
+    // The value goes on past the room: *left, when the driver knows it, is what was left of it.
+    got = into->size();
+    into->resize(left == SQL_NO_TOTAL ? got * 2 : std::max<qsizetype>(got + (left - room), got + 1));
+  }
+  into->clear();
+  return false;
+}
+
 QString Query::text(const char* column) const {
   const QVariant v = value(column);
   if (v.typeId() == QMetaType::QByteArray) return QString::fromUtf8(v.toByteArray());
@@ -175,6 +216,11 @@ Value::Value(const char* text) : Value(QString::fromUtf8(text)) {}
 Value::Value(int number) : variant_(number) {}
 Value::Value(qint64 number) : variant_(number) {}
 Value::Value(const QDate& date) : Value(DateText::sql(date)) {}
+Value Value::utf8(QByteArray bytes) {
+  Value v;
+  v.variant_ = bytes.isNull() ? QVariant(QByteArray("")) : QVariant(std::move(bytes));
+  return v;
+}
 Value Value::null() {
   Value v;
   v.variant_ = QVariant(QMetaType(QMetaType::QByteArray));

@@ -47,6 +47,12 @@ class Query {
   QDate date(const char* column) const;
   QVariant value(const char* column) const;
   QVariant value(int index) const;
+  // The column's value as its bytes (a text as its UTF-8 bytes), read straight from the driver
+  // into *into, whose room is kept from row to row: the quick way through many rows. A row's
+  // columns are read in the order of the statement, each once, and a column read so is not read
+  // through value() or text() too. A NULL gives a null array. False when the driver gives
+  // nothing, *into then empty.
+  bool bytes(int index, QByteArray* into) const;
   int columnCount() const;
   QString columnName(int index) const;
   int rowsAffected() const;
@@ -57,6 +63,7 @@ class Query {
   QSqlQuery query_;
   QSqlRecord record_;
   QString error_;
+  mutable void* statement_ = nullptr;  // the driver's handle of the statement, once bytes() asked
   // Where the prepared statement goes back when this result is done with.
   std::weak_ptr<StatementCache> cache_;
   QString sql_;
@@ -71,6 +78,9 @@ class Value {
   Value(int number);
   Value(qint64 number);
   Value(const QDate& date);
+  // A text given as its UTF-8 bytes, bound as they stand (a null array is the empty text, never
+  // NULL): for many values, which then go to the driver without a conversion of their own.
+  static Value utf8(QByteArray bytes);
   static Value null();
   const QVariant& variant() const { return variant_; }
 

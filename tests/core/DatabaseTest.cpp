@@ -157,6 +157,42 @@ TEST(Database, ReadsInsertIdsDatesAndNumbers) {
   EXPECT_EQ(q.text("missing_column"), QString());
 }
 
+// Many rows read as bytes give each value whole, however long, and NULL as a null array; texts
+// bound as UTF-8 bytes are stored as they stand, the empty one as an empty text.
+TEST(Database, ValuesReadAsBytesAndTextsBoundAsBytesKeepEveryByte) {
+  TestDatabase& db = TestDatabase::fresh();
+  db.openShared();
+  Database& cnx = Database::shared();
+  const QByteArray texts[] = {"", "Soci\xc3\xa9t\xc3\xa9 G\xc3\xa9n\xc3\xa9rale 12 \xe2\x82\xac", "l'a\\b",
+                              QByteArray("D\xc3\xa9signation;1;2,000|").repeated(20000)};  // the last ~400 KB
+  db.exec(QStringLiteral("DELETE FROM facture"));
+  for (int i = 0; i < 4; ++i) {
+    const Query insert = cnx.run(QStringLiteral("INSERT INTO facture (id_facture, contenu, date_creation, "
+                                                "date_echeance) VALUES (?, ?, '2024-05-06', '2024-05-06')"),
+                                 {i + 1, Value::utf8(texts[i])});
+    ASSERT_TRUE(insert.ok()) << insert.error().toStdString();
+  }
+  EXPECT_EQ(
+      db.scalar(QStringLiteral("SELECT GROUP_CONCAT(LENGTH(contenu) ORDER BY id_facture) FROM facture")),
+      QStringLiteral("0,%1,%2,%3").arg(texts[1].size()).arg(texts[2].size()).arg(texts[3].size()));
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT HEX(contenu) FROM facture WHERE id_facture = 2")),
+            QString::fromLatin1(texts[1].toHex().toUpper()));
+
+  Query rows =
+      cnx.run(QStringLiteral("SELECT contenu, NULL AS nothing, id_facture FROM facture ORDER BY id_facture"));
+  QByteArray value;  // one array for every row, as a reader of many rows keeps it
+  QByteArray nothing;
+  for (const QByteArray& text : texts) {
+    ASSERT_TRUE(rows.next()) << rows.error().toStdString();
+    ASSERT_TRUE(rows.bytes(0, &value));
+    EXPECT_EQ(value, text);
+    EXPECT_FALSE(value.isNull());
+    ASSERT_TRUE(rows.bytes(1, &nothing));
+    EXPECT_TRUE(nothing.isNull());
+  }
+  EXPECT_FALSE(rows.next());
+}
+
 TEST(Database, PasswordWithBracesAndSemicolonsConnects) {
   TestDatabase& db = TestDatabase::fresh();
   const QString password = QStringLiteral("a;b}c{d=e");
