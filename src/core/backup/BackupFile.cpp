@@ -50,18 +50,30 @@ class Output {
   explicit Output(QFileDevice& file) : file_(file) {}
   bool add(const QByteArray& bytes) {
     buffer_ += bytes;
-    return buffer_.size() < kPiece || flush();
+    return spill();
+  }
+  // Lets append() add a line at the end of the bytes not yet written; nothing is added when it
+  // returns false. False too when the file cannot be written (failed() then tells).
+  template <class Append>
+  bool addLine(Append&& append) {
+    if (!append(&buffer_)) return false;
+    return spill();
   }
   bool flush() {
     const bool ok = file_.write(buffer_) == buffer_.size();
     buffer_.clear();
-    return ok && file_.flush();
+    failed_ = failed_ || !ok || !file_.flush();
+    return !failed_;
   }
+  bool failed() const { return failed_; }
 
  private:
+  bool spill() { return buffer_.size() < kPiece || flush(); }
+
   static constexpr qsizetype kPiece = 1 << 20;
   QFileDevice& file_;
   QByteArray buffer_;
+  bool failed_ = false;
 };
 
 QString plainText(const QVariant& v) {
@@ -284,89 +296,50 @@ QString joinedLineSql(const Table& table) {
          (table.finalSeparator ? QStringLiteral(", '#;#')") : QStringLiteral(")"));
 }
 
-// The rows of a numbered table whose keys go from first to last, one line each: a line that
-// appendJoinedLine() takes is written as it stands; any other row is read again and written value
-// by value, which also names what cannot be written.
-bool writeRowLines(const Database& db, const Table& table, int first, int last, Output& out, QString* error) {
+// The key of a row whose line the database joined: the digits before the line's first separator
+// (the whole line is the key when a value of the row was NULL).
+std::optional<int> lineKey(QByteArrayView line) {
+  const qsizetype end = line.indexOf("#;#");
+  const QByteArrayView key = end < 0 ? line : line.first(end);
+  bool ok = false;
+  const int number = key.toByteArray().toInt(&ok);
+  return ok ? std::optional<int>(number) : std::nullopt;
+}
+
+// A numbered table, one line a row in the order of its keys: the database joins each row's values
+// into its line (just its key when a value is NULL), and a line that appendJoinedLine() takes is
+// written as it stands; any other row is read again alone and written value by value, which also
+// names what cannot be written.
+bool writeNumberedTable(const Database& db, const Table& table, Output& out, QString* error) {
   const QString& key = table.columns[0].name;
-  Query rows =
-      db.run(QStringLiteral("SELECT CAST(") + joinedLineSql(table) + QStringLiteral(" AS BINARY) AS line, ") +
-                 key + QStringLiteral(" AS row_key FROM ") + table.name + QStringLiteral(" WHERE ") + key +
-                 QStringLiteral(" BETWEEN ? AND ? ORDER BY ") + key + QStringLiteral(" ASC"),
-             {first, last});
+  Query rows = db.run(QStringLiteral("SELECT COALESCE(") + joinedLineSql(table) + QStringLiteral(", ") + key +
+                      QStringLiteral(") AS line FROM ") + table.name + QStringLiteral(" ORDER BY ") + key +
+                      QStringLiteral(" ASC"));
   if (!rows.ok()) {
     *error = cannotRead(table, rows.error());
     return false;
   }
+  QByteArray line;
   while (rows.next()) {
-    const QVariant line = rows.value(0);
-    QByteArray bytes;
-    if (!line.isNull() && appendJoinedLine(table, line.toByteArray(), &bytes)) {
-      if (!out.add(bytes)) return false;
-      continue;
+    std::optional<int> rowKey;
+    if (rows.bytes(0, &line) && !line.isNull()) {
+      if (out.addLine([&](QByteArray* bytes) { return appendJoinedLine(table, line, bytes); })) continue;
+      if (out.failed()) return false;
+      rowKey = lineKey(line);
+    }
+    if (!rowKey) {
+      *error = cannotRead(table,
+                          QStringLiteral("La base de données n'a pas rendu toutes les lignes de la table."));
+      return false;
     }
     Query row = db.run(QStringLiteral("SELECT * FROM ") + table.name + QStringLiteral(" WHERE ") + key +
                            QStringLiteral(" = ?"),
-                       {rows.value(1).toInt()});
+                       {*rowKey});
     if (!row.ok()) {
       *error = cannotRead(table, row.error());
       return false;
     }
     if (!writeRows(table, row, out, {}, error)) return false;
-  }
-  return true;
-}
-
-// The file's bytes of a group of joined lines, when the group came back whole (not cut short by
-// the server's length limit, no row without its line) and every one of its lines can be
-// written as it stands.
-std::optional<QByteArray> groupLines(const Table& table, const QByteArray& joined, qint64 rows,
-                                     qint64 lineBytes) {
-  if (joined.size() != lineBytes + rows - 1) return std::nullopt;
-  QByteArray bytes;
-  bytes.reserve(joined.size() + rows);
-  qint64 lines = 0;
-  for (qsizetype from = 0; from <= joined.size(); ++lines) {
-    qsizetype end = joined.indexOf('\n', from);
-    if (end < 0) end = joined.size();
-    if (!appendJoinedLine(table, QByteArrayView(joined).sliced(from, end - from), &bytes))
-      return std::nullopt;
-    from = end + 1;
-  }
-  // A value holding a line break gives more lines than rows.
-  if (lines != rows) return std::nullopt;
-  return bytes;
-}
-
-// A table keyed by a number, read in groups of consecutive keys: the database joins each row's
-// values into its line and the group's lines into one text (joined by a line feed written as
-// such, whatever the server makes of backslashes), so that a large table takes few round trips. A group that
-// cannot be written as it came is read again a row at a time.
-bool writeNumberedTable(const Database& db, const Table& table, Output& out, QString* error) {
-  const QString& key = table.columns[0].name;
-  const QString line = joinedLineSql(table);
-  Query groups =
-      db.run(QStringLiteral("SELECT MIN(") + key + QStringLiteral(") AS first_key, MAX(") + key +
-             QStringLiteral(") AS last_key, COUNT(*) AS row_count, SUM(LENGTH(") + line +
-             QStringLiteral(")) AS line_bytes, CAST(GROUP_CONCAT(") + line + QStringLiteral(" ORDER BY ") +
-             key + QStringLiteral(" SEPARATOR '\n') AS BINARY) AS joined FROM ") + table.name +
-             QStringLiteral(" GROUP BY ") + key + QStringLiteral(" DIV 128 ORDER BY first_key"));
-  if (!groups.ok()) {
-    *error = cannotRead(table, groups.error());
-    return false;
-  }
-  while (groups.next()) {
-    // Columns in the order of the statement: the connection reads them forward only.
-    const int first = groups.value(0).toInt();
-    const int last = groups.value(1).toInt();
-    const qint64 rows = groups.value(2).toLongLong();
-    const qint64 lineBytes = groups.value(3).toLongLong();
-    const std::optional<QByteArray> bytes = groupLines(table, groups.value(4).toByteArray(), rows, lineBytes);
-    if (bytes) {
-      if (!out.add(*bytes)) return false;
-    } else if (!writeRowLines(db, table, first, last, out, error)) {
-      return false;
-    }
   }
   return true;
 }

@@ -6,6 +6,7 @@
 
 #include "BackupFixture.h"
 #include "TestDatabase.h"
+#include "core/Windows1252.h"
 #include "core/backup/BackupFile.h"
 
 // Readable texts in test failures.
@@ -39,7 +40,106 @@ class BackupFileTest : public testing::Test {
   QTemporaryDir folder;
 };
 
+// The file as a backup writes it, built here a row at a time from each row's values read by
+// column: numbers in digits, dates as DD/MM/YYYY, texts as stored (NULL as the empty text), joined
+// by "#;#", in Windows-1252 with CR LF.
+QByteArray fileOfRows(TestDatabase& db) {
+  QByteArray file;
+  for (const BackupTables::Table& t : BackupTables::all()) {
+    file += t.header.toLatin1() + "\r\n";
+    QStringList columns;
+    for (const BackupTables::Column& c : t.columns) columns << c.name;
+    Query rows =
+        db.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                    .arg(columns.join(QStringLiteral(", ")), t.name, t.order.join(QStringLiteral(", "))));
+    while (rows.next()) {
+      QStringList values;
+      for (int c = 0; c < static_cast<int>(t.columns.size()); ++c) {
+        const QVariant v = rows.value(c);
+        switch (t.columns[c].kind) {
+          case BackupTables::Kind::Key:
+          case BackupTables::Kind::Integer:
+            values << QString::number(v.toLongLong());
+            break;
+          case BackupTables::Kind::Date:
+            values << v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+            break;
+          case BackupTables::Kind::Text:
+            values << QString::fromUtf8(v.toByteArray());
+            break;
+        }
+      }
+      QString line = values.join(QStringLiteral("#;#"));
+      if (t.finalSeparator) line += QStringLiteral("#;#");
+      file += Windows1252::encode(line).value_or("?") + "\r\n";
+    }
+  }
+  return file;
+}
+
+// Every character of Windows-1252 from the blank on, from `start` on and around.
+QString everyCharacter(int start) {
+  QByteArray bytes;
+  for (int i = 0; i < 0xE0; ++i) {
+    const int b = 0x20 + (start + i) % 0xE0;
+    if (b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D) bytes += static_cast<char>(b);
+  }
+  return Windows1252::decode(bytes);
+}
+
 }  // namespace
+
+// A larger database, a few thousand rows of every kind of value (every character, separator-like
+// texts, long and empty values, a NULL where the schema allows one), gives the same file as its
+// rows read one at a time.
+TEST_F(BackupFileTest, ALargerDatabaseGivesTheFileOfItsRowsReadOneByOne) {
+  BackupFixture::fill(*db);
+  db->exec(QStringLiteral("ALTER TABLE client MODIFY fax VARCHAR(64) NULL"));
+  const QString odd[] = {QStringLiteral("#"),
+                         QStringLiteral(";#début"),
+                         QStringLiteral("a#;b"),
+                         QStringLiteral("l'a\\b \\'"),
+                         QString(),
+                         QStringLiteral("Œuvre « 12 € » — n°3"),
+                         QStringLiteral("fin ;#")};
+  for (int id = 100; id < 2100; ++id) {
+    const QString text = odd[id % 7] + u'|' + everyCharacter(id).left(id % 40);
+    const QString date = QDate(2000, 1, 1).addDays(id * 3).toString(Qt::ISODate);
+    db->exec(QStringLiteral("INSERT INTO facture VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {id, id % 32768, QStringLiteral("Facture"), id % 300, text, date, QStringLiteral("2024-02-29"),
+              odd[(id + 1) % 7], id % 500 == 0 ? QStringLiteral("R;D;1;2;20;0|").repeated(20000) : text,
+              QStringLiteral("12,50"), odd[(id + 2) % 7],
+              QStringLiteral("l'un#;R;#") + everyCharacter(id).left(id % 30), id % 5 - 2, odd[(id + 3) % 7],
+              id % 2 ? QStringLiteral("oui") : QString()});
+    if (id % 3 == 0) {
+      db->exec(QStringLiteral("INSERT INTO acompte VALUES (?, ?, ?, ?, ?, ?)"),
+               {id, id, date, text, QStringLiteral("20,00"), odd[id % 7]});
+      db->exec(QStringLiteral("INSERT INTO versement VALUES (?, ?, ?, ?, ?)"),
+               {id, id, date, odd[(id + 4) % 7], QStringLiteral("5,00")});
+    }
+    if (id % 10 == 0) {
+      db->exec(QStringLiteral("INSERT INTO client VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {id, date, QStringLiteral("Mme."), text, odd[id % 7], QString(), text, QStringLiteral("75001"),
+                QStringLiteral("Paris"), QStringLiteral("France"), QString(), QString(), QString(), text,
+                QString(), everyCharacter(id)});
+      db->exec(QStringLiteral("INSERT INTO sorties_espece VALUES (?, ?, ?, ?)"),
+               {id, date, text, everyCharacter(id)});
+      db->exec(QStringLiteral("INSERT INTO categorie VALUES (?, ?)"), {id, text});
+      db->exec(QStringLiteral("INSERT INTO reference VALUES (?, ?, ?, ?, ?)"),
+               {odd[id % 7] + QString::number(id), text.left(20), everyCharacter(id), QStringLiteral("1,5"),
+                QStringLiteral("20")});
+    }
+  }
+  db->exec(QStringLiteral("UPDATE client SET fax = NULL WHERE id_client % 20 = 0"));
+
+  QString error;
+  ASSERT_TRUE(backup(path("base.bkx"), &error)) << error.toStdString();
+  const QByteArray file = BackupFixture::contents(path("base.bkx"));
+  EXPECT_GT(file.size(), 600000);
+  const QByteArray expected = fileOfRows(*db);
+  EXPECT_EQ(file.size(), expected.size());
+  EXPECT_TRUE(file == expected);
+}
 
 TEST_F(BackupFileTest, WritesEveryTableByteForByteForItsOwnerAlone) {
   BackupFixture::fill(*db);
