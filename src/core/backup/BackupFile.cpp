@@ -3,9 +3,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "core/DateText.h"
 #include "core/Windows1252.h"
@@ -16,26 +18,6 @@ namespace {
 using BackupTables::Column;
 using BackupTables::Kind;
 using BackupTables::Table;
-
-const QString kSeparator = QStringLiteral("#;#");
-
-bool digits(const QString& text, int least, int most) {
-  if (text.size() < least || text.size() > most) return false;
-  for (const QChar c : text) {
-    if (c < u'0' || c > u'9') return false;
-  }
-  return true;
-}
-
-// "DD/MM/YYYY" (a one-digit day or month is taken too); nothing for any other text.
-std::optional<QDate> fileDate(const QString& text) {
-  const QStringList parts = text.split(u'/');
-  if (parts.size() != 3 || !digits(parts[0], 1, 2) || !digits(parts[1], 1, 2) || !digits(parts[2], 4, 4)) {
-    return std::nullopt;
-  }
-  const QDate date(parts[2].toInt(), parts[1].toInt(), parts[0].toInt());
-  return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
-}
 
 // ---- Writing
 
@@ -80,22 +62,31 @@ QString plainText(const QVariant& v) {
   return v.typeId() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : v.toString();
 }
 
-// What keeps the file from carrying the text as a value of the table, its next value following
-// after a separator when `separatorFollows`: the reason, worded to follow the value's name; empty
-// when nothing does. The writer and the reader both ask, so that a restored file holds nothing
-// that a later backup could not write. Characters are left to each: the writer meets them in the
-// database, the reader as bytes of the file.
-QString layoutProblem(const Table& table, const QString& text, bool separatorFollows) {
-  if (text.contains(u'\n') || text.contains(u'\r')) return QStringLiteral("contient un retour à la ligne");
-  if (text.contains(kSeparator)) {
+// The table whose header line this whole line is; nullptr for any other line.
+const Table* headerOf(QByteArrayView line) {
+  // Header lines are plain ASCII, whose bytes are their own characters.
+  if (!line.startsWith("TABLE#")) return nullptr;
+  return BackupTables::byHeader(QString::fromLatin1(line));
+}
+
+// What keeps the file from carrying the text (given as bytes of a code that keeps ASCII as it is:
+// UTF-8 or Windows-1252) as a value of the table, its next value following after a separator
+// when `separatorFollows`: the reason, worded to follow the value's name; empty when nothing
+// does. The writer and the reader both ask, so that a restored file holds nothing that a later
+// backup could not write. Characters are left to each: the writer meets them in the database,
+// the reader as bytes of the file.
+QString layoutProblem(const Table& table, QByteArrayView text, bool separatorFollows) {
+  if (text.contains('\n') || text.contains('\r')) return QStringLiteral("contient un retour à la ligne");
+  if (text.contains("#;#")) {
     return QStringLiteral("contient « #;# », le séparateur des valeurs du fichier");
   }
   // "x#;" followed by "#;#" would be read back as "x" and a value starting with ";#".
-  if (separatorFollows && text.endsWith(QStringLiteral("#;"))) {
+  if (separatorFollows && text.endsWith("#;")) {
     return QStringLiteral("se termine par « #; », qui se confondrait avec le séparateur suivant");
   }
-  if (table.oneColumn() && BackupTables::byHeader(text)) {
-    return QStringLiteral("vaut « %1 », qui serait relu comme le début d'une table").arg(text);
+  if (table.oneColumn() && headerOf(text)) {
+    return QStringLiteral("vaut « %1 », qui serait relu comme le début d'une table")
+        .arg(QString::fromLatin1(text));
   }
   return QString();
 }
@@ -128,7 +119,7 @@ std::optional<QByteArray> fileValue(const Table& table, const Column& column, co
       text = plainText(value);
       break;
   }
-  *problem = layoutProblem(table, text, separatorFollows);
+  *problem = layoutProblem(table, text.toUtf8(), separatorFollows);
   if (!problem->isEmpty()) return std::nullopt;
   QString character;
   std::optional<QByteArray> bytes = Windows1252::encode(text, &character);
@@ -427,34 +418,208 @@ bool write(Database& db, const QString& path, const RowSeen& configurationSeen, 
 
 namespace {
 
-std::optional<int> fileInteger(const QString& text) {
-  if (!digits(text.startsWith(u'-') ? text.mid(1) : text, 1, 10)) return std::nullopt;
-  bool ok = false;
-  const int number = text.toInt(&ok);
-  return ok ? std::optional<int>(number) : std::nullopt;
+// The file is read a piece at a time: it can be large, and the restore keeps none of it whole.
+constexpr qint64 kReadPiece = 1 << 20;
+
+QString notRead(const QString& path) {
+  return QStringLiteral("Le fichier « %1 » ne peut pas être lu.\n\nLa base n'a pas été modifiée.").arg(path);
 }
 
-QString shownValue(const QString& value) {
-  return value.isEmpty() ? QStringLiteral("une valeur vide") : QStringLiteral("la valeur « %1 »").arg(value);
+QString damaged(int line, const Table& table, const QString& problem) {
+  return QStringLiteral(
+             "Le fichier de sauvegarde est endommagé : la ligne %1 (table « %2 ») %3.\n\n"
+             "La restauration n'a pas été faite : la base n'a pas été modifiée.")
+      .arg(line)
+      .arg(table.name, problem);
 }
 
-// The first byte of the file that the code page leaves without a character, as the reading gave
-// it in the text (its own number, U+0080 to U+009F); -1 when there is none.
-int undefinedByte(const QString& text) {
-  for (const QChar c : text) {
-    if (c.unicode() >= 0x80 && c.unicode() <= 0x9F) return c.unicode();
+// The lines of a file, each without its line end (CR LF or LF); the text after the last line
+// end is a line when it is not empty. Only the piece being read and the current line are held.
+class LineReader {
+ public:
+  explicit LineReader(QFile& file) : file_(file) {}
+
+  // The next line, valid until the next call; false at the end of the file or when it cannot be
+  // read (failed() then tells).
+  bool next(QByteArrayView* line) {
+    while (true) {
+      const qsizetype end = buffer_.indexOf('\n', scanned_);
+      if (end >= 0) {
+        *line = QByteArrayView(buffer_).sliced(from_, end - from_);
+        bytes_ += end + 1 - from_;
+        from_ = scanned_ = end + 1;
+        if (line->endsWith('\r')) line->chop(1);
+        return true;
+      }
+      scanned_ = buffer_.size();
+      if (atEnd_) {
+        *line = QByteArrayView(buffer_).sliced(from_);
+        bytes_ += line->size();
+        from_ = scanned_;
+        if (line->endsWith('\r')) line->chop(1);
+        return !line->isEmpty();
+      }
+      // Keeps the unfinished line and adds the next piece of the file after it.
+      buffer_.remove(0, from_);
+      scanned_ -= from_;
+      from_ = 0;
+      const qsizetype kept = buffer_.size();
+      buffer_.resize(kept + kReadPiece);
+      const qint64 got = file_.read(buffer_.data() + kept, kReadPiece);
+      buffer_.resize(kept + std::max<qint64>(got, 0));
+      if (got < 0) failed_ = true;
+      if (got <= 0) atEnd_ = true;
+    }
   }
-  return -1;
+  bool failed() const { return failed_; }
+  qint64 bytes() const { return bytes_; }  // the bytes of the lines read so far, line ends included
+
+ private:
+  QFile& file_;
+  QByteArray buffer_;
+  qsizetype from_ = 0;     // where the next line starts in buffer_
+  qsizetype scanned_ = 0;  // buffer_ holds no line end between from_ and this
+  qint64 bytes_ = 0;
+  bool atEnd_ = false;
+  bool failed_ = false;
+};
+
+// What each byte of the file is to the reader, and the UTF-8 bytes of its character, which the
+// database is given.
+struct CodePage {
+  enum Kind : unsigned char {
+    Plain,      // ASCII that needs no second look
+    Marker,     // CR, LF and "#", which may break the file's layout
+    Accented,   // a character outside ASCII
+    Undefined,  // one of the bytes the code page leaves without a character
+  };
+  std::array<Kind, 256> kind{};
+  std::array<std::array<char, 3>, 256> utf8{};
+  std::array<unsigned char, 256> utf8Size{};
+};
+
+const CodePage& codePage() {
+  static const CodePage table = [] {
+    QByteArray every(256, Qt::Uninitialized);
+    for (int b = 0; b < 256; ++b) every[b] = static_cast<char>(b);
+    const QString characters = Windows1252::decode(every);
+    CodePage page;
+    for (int b = 0; b < 256; ++b) {
+      const char16_t c = characters[b].unicode();
+      page.kind[b] = b == '\r' || b == '\n' || b == '#' ? CodePage::Marker
+                     : b < 0x80                         ? CodePage::Plain
+                     : c >= 0x80 && c <= 0x9F           ? CodePage::Undefined
+                                                        : CodePage::Accented;
+      const QByteArray utf8 = QString(QChar(c)).toUtf8();
+      page.utf8Size[b] = static_cast<unsigned char>(utf8.size());
+      std::copy(utf8.begin(), utf8.end(), page.utf8[b].begin());
+    }
+    return page;
+  }();
+  return table;
 }
 
-// Adds the line as a row of its table; false with the reason in *problem.
-bool addRow(TableRows& rows, const QString& line, QString* problem) {
-  const Table& table = *rows.table;
+QString shownValue(QByteArrayView value) {
+  return value.isEmpty() ? QStringLiteral("une valeur vide")
+                         : QStringLiteral("la valeur « %1 »").arg(Windows1252::decode(value.toByteArray()));
+}
+
+// A whole number of at most ten digits, a minus sign before it allowed, that an int holds.
+std::optional<int> fileInteger(QByteArrayView text) {
+  const QByteArrayView number = text.startsWith('-') ? text.sliced(1) : text;
+  if (number.isEmpty() || number.size() > 10) return std::nullopt;
+  qint64 value = 0;
+  for (const char c : number) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (text.startsWith('-')) value = -value;
+  if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+// "DD/MM/YYYY" (a one-digit day or month is taken too) as the database is given a date,
+// "YYYY-MM-DD"; nothing for any other text.
+std::optional<QByteArray> sqlDate(QByteArrayView text) {
+  int parts[3] = {0, 0, 0};
+  int part = 0;
+  int digitsOfPart = 0;
+  for (const char c : text) {
+    if (c == '/' && part < 2 && digitsOfPart > 0) {
+      ++part;
+      digitsOfPart = 0;
+    } else if (c >= '0' && c <= '9' && digitsOfPart < (part == 2 ? 4 : 2)) {
+      parts[part] = parts[part] * 10 + (c - '0');
+      ++digitsOfPart;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (part != 2 || digitsOfPart != 4) return std::nullopt;
+  const int day = parts[0], month = parts[1], year = parts[2];
+  if (!QDate::isValid(year, month, day)) return std::nullopt;
+  QByteArray sql(10, Qt::Uninitialized);
+  std::snprintf(sql.data(), 11, "%04d-%02d-%02d", year, month, day);
+  return sql;
+}
+
+// What keeps a text value of the file from being restored, worded to follow « une valeur qui »;
+// empty when nothing does.
+QString textProblem(const Table& table, QByteArrayView value, bool separatorFollows) {
+  const CodePage& page = codePage();
+  bool plain = true;
+  for (const char c : value)
+    plain = plain && page.kind[static_cast<unsigned char>(c)] != CodePage::Marker &&
+            page.kind[static_cast<unsigned char>(c)] != CodePage::Undefined;
+  if (plain) return QString();
+  // Refused as a later backup would refuse it once stored.
+  QString why = layoutProblem(table, value, separatorFollows);
+  if (!why.isEmpty()) return why;
+  for (const char c : value) {
+    if (page.kind[static_cast<unsigned char>(c)] == CodePage::Undefined) {
+      return QStringLiteral(
+                 "contient l'octet 0x%1, auquel le jeu de caractères Windows-1252 n'attribue aucun caractère")
+          .arg(QString::number(static_cast<unsigned char>(c), 16).toUpper());
+    }
+  }
+  return QString();
+}
+
+// The UTF-8 bytes of a text value of the file, as the database is given texts.
+QByteArray utf8Text(QByteArrayView value) {
+  const CodePage& page = codePage();
+  qsizetype size = value.size();
+  for (const char c : value) size += page.utf8Size[static_cast<unsigned char>(c)] - 1;
+  if (size == value.size()) return value.toByteArray();
+  QByteArray bytes(size, Qt::Uninitialized);
+  char* out = bytes.data();
+  for (const char c : value) {
+    const auto b = static_cast<unsigned char>(c);
+    for (int i = 0; i < page.utf8Size[b]; ++i) *out++ = page.utf8[b][i];
+  }
+  return bytes;
+}
+
+// Checks a line as a row of its table; when `values` is given, adds the row's values to it, ready
+// to be bound, and their size to *bytes. False with the reason in *problem.
+bool readRow(const Table& table, QByteArrayView line, Values* values, qsizetype* bytes, QString* problem) {
   const int columns = static_cast<int>(table.columns.size());
-  QList<QStringView> pieces =
-      table.oneColumn() ? QList<QStringView>{line} : QStringView(line).split(kSeparator);
+  // The pieces of the line: the line itself for a table of one column.
+  thread_local std::vector<QByteArrayView> pieces;
+  pieces.clear();
+  if (table.oneColumn()) {
+    pieces.push_back(line);
+  } else {
+    qsizetype from = 0;
+    while (true) {
+      const qsizetype at = line.indexOf("#;#", from);
+      pieces.push_back(line.sliced(from, (at < 0 ? line.size() : at) - from));
+      if (at < 0) break;
+      from = at + 3;
+    }
+  }
   // The configuration line ends with a separator: the piece after it is not a value.
-  if (table.finalSeparator) pieces.removeLast();
+  if (table.finalSeparator) pieces.pop_back();
   const int count = static_cast<int>(pieces.size());
   if (count < table.requiredValues()) {
     *problem = line.isEmpty() ? QStringLiteral("est vide")
@@ -471,7 +636,7 @@ bool addRow(TableRows& rows, const QString& line, QString* problem) {
   }
   for (int c = 0; c < columns; ++c) {
     // Values beyond the table's columns are ignored; missing last values are empty texts.
-    const QString value = c < count ? pieces[c].toString() : QString();
+    const QByteArrayView value = c < count ? pieces[c] : QByteArrayView();
     const Column& column = table.columns[c];
     switch (column.kind) {
       case Kind::Key:
@@ -482,147 +647,136 @@ bool addRow(TableRows& rows, const QString& line, QString* problem) {
                          .arg(column.name, shownValue(value));
           return false;
         }
-        rows.values.emplace_back(*number);
+        if (values) {
+          values->emplace_back(*number);
+          *bytes += sizeof(int);
+        }
         break;
       }
       case Kind::Date: {
-        const std::optional<QDate> date = fileDate(value);
+        std::optional<QByteArray> date = sqlDate(value);
         if (!date) {
           *problem = QStringLiteral("porte dans la colonne « %1 » %2, qui n'est pas une date JJ/MM/AAAA")
                          .arg(column.name, shownValue(value));
           return false;
         }
-        rows.values.emplace_back(*date);
+        if (values) {
+          *bytes += date->size();
+          values->push_back(Value::utf8(std::move(*date)));
+        }
         break;
       }
       case Kind::Text: {
-        // Refused as a later backup would refuse it once stored.
-        QString why = layoutProblem(table, value, c + 1 < columns || table.finalSeparator);
-        if (const int byte = undefinedByte(value); why.isEmpty() && byte >= 0) {
-          why = QStringLiteral(
-                    "contient l'octet 0x%1, auquel le jeu de caractères Windows-1252 n'attribue aucun "
-                    "caractère")
-                    .arg(QString::number(byte, 16).toUpper());
-        }
+        const QString why = textProblem(table, value, c + 1 < columns || table.finalSeparator);
         if (!why.isEmpty()) {
           *problem = QStringLiteral("porte dans la colonne « %1 » une valeur qui %2").arg(column.name, why);
           return false;
         }
-        rows.values.emplace_back(value);
+        if (values) {
+          QByteArray text = utf8Text(value);
+          *bytes += text.size();
+          values->push_back(Value::utf8(std::move(text)));
+        }
         break;
       }
     }
   }
-  ++rows.rows;
   return true;
-}
-
-// The character of each byte, as the code page's table gives it.
-const std::array<char16_t, 256>& characters() {
-  static const std::array<char16_t, 256> table = [] {
-    QByteArray every(256, Qt::Uninitialized);
-    for (int b = 0; b < 256; ++b) every[b] = static_cast<char>(b);
-    const QString text = Windows1252::decode(every);
-    std::array<char16_t, 256> result{};
-    for (int b = 0; b < 256; ++b) result[b] = text[b].unicode();
-    return result;
-  }();
-  return table;
-}
-
-// The lines of the file's bytes, each without its line end (CR LF or LF); the text after the
-// last line end is a line when it is not empty. The file is read a line at a time: it can be
-// large, and nothing but its values is kept.
-class Lines {
- public:
-  explicit Lines(const QByteArray& bytes) : bytes_(bytes) {}
-  bool next(QByteArrayView* line) {
-    if (from_ >= bytes_.size()) return false;
-    qsizetype end = bytes_.indexOf('\n', from_);
-    const qsizetype following = end < 0 ? bytes_.size() : end + 1;
-    if (end < 0) end = bytes_.size();
-    *line = QByteArrayView(bytes_).sliced(from_, end - from_);
-    if (line->endsWith('\r')) line->chop(1);
-    from_ = following;
-    return end < bytes_.size() || !line->isEmpty();
-  }
-
- private:
-  const QByteArray& bytes_;
-  qsizetype from_ = 0;
-};
-
-const Table* headerOf(QByteArrayView line) {
-  // Header lines are plain ASCII, whose bytes are their own characters.
-  if (!line.startsWith("TABLE#")) return nullptr;
-  return BackupTables::byHeader(QString::fromLatin1(line));
 }
 
 }  // namespace
 
 ReadResult read(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    return {
-        std::nullopt,
-        QStringLiteral("Le fichier « %1 » ne peut pas être lu.\n\nLa base n'a pas été modifiée.").arg(path)};
-  }
-  const QByteArray bytes = file.readAll();
-
-  // How many lines follow each header line: room is made for its rows at once.
-  std::vector<int> rowCounts;
-  {
-    Lines lines(bytes);
-    QByteArrayView line;
-    while (lines.next(&line)) {
-      if (headerOf(line)) {
-        rowCounts.push_back(0);
-      } else if (!rowCounts.empty()) {
-        ++rowCounts.back();
-      }
-    }
-  }
-
+  if (!file.open(QIODevice::ReadOnly)) return {std::nullopt, notRead(path)};
   Content content;
-  const std::array<char16_t, 256>& decode = characters();
-  Lines lines(bytes);
-  QByteArrayView bytesOfLine;
-  QString line;
-  int n = 0;
-  int headers = 0;
-  int current = -1;  // the table of the last header line read, none before the first
-  while (lines.next(&bytesOfLine)) {
-    ++n;
-    if (const Table* table = headerOf(bytesOfLine)) {
-      current = -1;
-      for (int i = 0; i < static_cast<int>(content.tables.size()); ++i) {
-        if (content.tables[i].table == table) current = i;
-      }
-      if (current < 0) {
-        current = static_cast<int>(content.tables.size());
-        content.tables.push_back({table, 0, {}});
-      }
+  content.path = path;
+  LineReader lines(file);
+  QByteArrayView line;
+  const Table* current = nullptr;  // the table of the last header line read, none before the first
+  while (lines.next(&line)) {
+    ++content.lines;
+    if (const Table* table = headerOf(line)) {
+      current = table;
       // A header line empties its table: a table whose header stands again starts over.
-      TableRows& rows = content.tables[current];
-      rows.rows = 0;
-      rows.values.clear();
-      rows.values.reserve(static_cast<size_t>(rowCounts[headers++]) * table->columns.size());
+      for (Content::Section& section : content.sections) {
+        if (section.table == table) section.kept = false;
+      }
+      content.sections.push_back({content.lines, table, true});
       continue;
     }
-    if (current < 0) continue;  // lines before the first header line are skipped
-    line.resize(bytesOfLine.size());
-    QChar* out = line.data();
-    for (const char b : bytesOfLine) *out++ = QChar(decode[static_cast<unsigned char>(b)]);
+    if (!current) continue;  // lines before the first header line are skipped
     QString problem;
-    if (!addRow(content.tables[current], line, &problem)) {
-      return {std::nullopt,
-              QStringLiteral("Le fichier de sauvegarde est endommagé : la ligne %1 (table « %2 ») %3.\n\n"
-                             "La restauration n'a pas été faite : la base n'a pas été modifiée.")
-                  .arg(n)
-                  .arg(content.tables[current].table->name, problem)};
+    if (!readRow(*current, line, nullptr, nullptr, &problem)) {
+      return {std::nullopt, damaged(content.lines, *current, problem)};
     }
   }
+  if (lines.failed()) return {std::nullopt, notRead(path)};
+  content.bytes = lines.bytes();
   return {std::move(content), QString()};
+}
+
+bool readRows(const Content& content, int rowsPerBatch, qsizetype bytesPerBatch,
+              const std::function<bool(const Table&)>& starts,
+              const std::function<bool(const TableRows&)>& batch, QString* error) {
+  QFile file(content.path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    *error = notRead(content.path);
+    return false;
+  }
+  const QString changed = QStringLiteral(
+                              "Le fichier « %1 » a été modifié pendant la restauration.\n\n"
+                              "La restauration n'a pas été faite : la base n'a pas été modifiée.")
+                              .arg(content.path);
+  LineReader lines(file);
+  QByteArrayView line;
+  int n = 0;
+  size_t next = 0;  // the next section of the content
+  const Content::Section* section = nullptr;
+  TableRows rows;
+  qsizetype bytes = 0;
+  const auto handOver = [&] {
+    const bool done = rows.rows == 0 || batch(rows);
+    rows.rows = 0;
+    rows.values.clear();
+    bytes = 0;
+    return done;
+  };
+  while (lines.next(&line)) {
+    ++n;
+    const bool sectionStarts = next < content.sections.size() && content.sections[next].line == n;
+    const Table* header = headerOf(line);
+    if (header != (sectionStarts ? content.sections[next].table : nullptr)) {
+      *error = changed;
+      return false;
+    }
+    if (sectionStarts) {
+      if (!handOver()) return false;
+      section = &content.sections[next++];
+      if (section->kept && !starts(*section->table)) return false;
+      rows.table = section->table;
+      continue;
+    }
+    // Rows of a section that a later header line of its table empties are never handed over.
+    if (!section || !section->kept) continue;
+    QString problem;
+    if (!readRow(*section->table, line, &rows.values, &bytes, &problem)) {
+      *error = damaged(n, *section->table, problem);
+      return false;
+    }
+    if (++rows.rows == rowsPerBatch || bytes >= bytesPerBatch) {
+      if (!handOver()) return false;
+    }
+  }
+  if (lines.failed()) {
+    *error = notRead(content.path);
+    return false;
+  }
+  if (n != content.lines || next != content.sections.size() || lines.bytes() != content.bytes) {
+    *error = changed;
+    return false;
+  }
+  return handOver();
 }
 
 }  // namespace BackupFile

@@ -25,17 +25,28 @@ using RowSeen = std::function<void(const Query& row)>;
 // left behind and a file of that name stays as it was.
 bool write(Database& db, const QString& path, const RowSeen& configurationSeen, QString* error);
 
-// The rows of one table of a backup file, each value ready to be bound in table order.
+// A batch of rows of one table of a backup file, each value ready to be bound in table order.
 struct TableRows {
   const BackupTables::Table* table = nullptr;
   int rows = 0;
   Values values;  // rows x columns values, row after row
 };
 
-// What a backup file holds: the tables whose header line stands in it, in the order of their
-// first header line. A table whose header stands twice holds the rows after the last one.
+// A backup file that read() found sound from its first line to its last: where it is and where
+// each table's rows stand in it. The rows themselves are read again from the file, a batch at a
+// time, when they are restored, so that neither the file nor its values are ever held whole.
 struct Content {
-  std::vector<TableRows> tables;
+  QString path;
+  qint64 bytes = 0;  // the file's size when it was checked
+  int lines = 0;
+  // Every header line of the file, in order. A table whose header stands twice keeps the rows
+  // after the last one: only that section is `kept`.
+  struct Section {
+    int line = 0;
+    const BackupTables::Table* table = nullptr;
+    bool kept = false;
+  };
+  std::vector<Section> sections;
 };
 
 struct ReadResult {
@@ -43,9 +54,19 @@ struct ReadResult {
   QString error;                   // why, in French, naming the first bad line and its table
 };
 
-// Reads and checks a whole backup file (Windows-1252, CR LF or LF line ends). Lines before the
-// first header line are skipped; every other line must give its table's values, dates as
-// day/month/year and whole numbers where the table holds them.
+// Reads and checks a whole backup file (Windows-1252, CR LF or LF line ends), a piece at a time.
+// Lines before the first header line are skipped; every other line must give its table's values,
+// dates as day/month/year and whole numbers where the table holds them.
 ReadResult read(const QString& path);
+
+// Reads the rows of a checked file again, in the order of the file: for each table's kept
+// section, `starts` with its table, then `batch` with its rows, at most `rowsPerBatch` rows at a
+// time and no more rows once a batch holds `bytesPerBatch` bytes of values (each batch holds at
+// least one row). Stops at the first call that returns false. Every row is checked again: a file
+// that no longer reads as it was checked (a bad line, a header line moved, another size) stops
+// it too, false with a French description in *error, so that the caller undoes what it wrote.
+bool readRows(const Content& content, int rowsPerBatch, qsizetype bytesPerBatch,
+              const std::function<bool(const BackupTables::Table&)>& starts,
+              const std::function<bool(const TableRows&)>& batch, QString* error);
 
 }  // namespace BackupFile

@@ -3,61 +3,52 @@
 namespace DatabaseRestore {
 namespace {
 
-// Rows go to the server many at a time, each statement well under the largest packet it takes.
-constexpr int kRowsPerStatement = 500;
+// Rows go to the server a hundred at a time, each statement well under the largest packet it
+// takes: a batch takes no more rows once its values reach that size.
+constexpr int kRowsPerStatement = 100;
 constexpr qsizetype kBytesPerStatement = 2 << 20;
 
-qsizetype sizeOf(const Value& value) {
-  const QVariant& v = value.variant();
-  return v.typeId() == QMetaType::QByteArray ? static_cast<const QByteArray*>(v.constData())->size() : 8;
+// DELETE rather than TRUNCATE, which would end the transaction. The table's name is the
+// program's own, never the file's.
+bool empty(Database& db, const BackupTables::Table& table, QString* error) {
+  const Query emptied = db.run(QStringLiteral("DELETE FROM ") + table.name);
+  if (!emptied.ok()) *error = emptied.error();
+  return emptied.ok();
 }
 
-bool replaceRows(Database& db, const BackupFile::TableRows& rows, QString* error) {
-  // DELETE rather than TRUNCATE, which would end the transaction. The table's name is the
-  // program's own, never the file's.
+bool insert(Database& db, const BackupFile::TableRows& rows, QString* error) {
   const QString& name = rows.table->name;
-  const Query emptied = db.run(QStringLiteral("DELETE FROM ") + name);
-  if (!emptied.ok()) {
-    *error = emptied.error();
-    return false;
-  }
   const int columns = static_cast<int>(rows.table->columns.size());
   const QString oneRow = u'(' + QStringLiteral("?, ").repeated(columns - 1) + QStringLiteral("?)");
-  int done = 0;
-  while (done < rows.rows) {
-    int count = 0;
-    qsizetype bytes = 0;
-    while (done + count < rows.rows && count < kRowsPerStatement &&
-           (count == 0 || bytes < kBytesPerStatement)) {
-      for (int c = 0; c < columns; ++c) bytes += sizeOf(rows.values[(done + count) * columns + c]);
-      ++count;
-    }
-    QString sql = QStringLiteral("INSERT INTO ") + name + QStringLiteral(" VALUES ") + oneRow;
-    for (int i = 1; i < count; ++i) sql += QStringLiteral(", ") + oneRow;
-    const auto first = rows.values.begin() + static_cast<qsizetype>(done) * columns;
-    const Values batch(first, first + static_cast<qsizetype>(count) * columns);
-    const Query inserted = db.run(sql, batch);
-    if (!inserted.ok()) {
-      *error = inserted.error();
-      return false;
-    }
-    done += count;
-  }
-  return true;
+  QString sql = QStringLiteral("INSERT INTO ") + name + QStringLiteral(" VALUES ") + oneRow;
+  for (int i = 1; i < rows.rows; ++i) sql += QStringLiteral(", ") + oneRow;
+  const Query inserted = db.run(sql, rows.values);
+  if (!inserted.ok()) *error = inserted.error();
+  return inserted.ok();
 }
 
 }  // namespace
 
 bool apply(Database& db, const BackupFile::Content& content, QString* error) {
-  return inTransaction(
+  QString refused;
+  QString fileProblem;
+  const bool done = inTransaction(
       db,
       [&] {
-        for (const BackupFile::TableRows& rows : content.tables) {
-          if (!replaceRows(db, rows, error)) return false;
-        }
-        return true;
+        return BackupFile::readRows(
+            content, kRowsPerStatement, kBytesPerStatement,
+            [&](const BackupTables::Table& table) { return empty(db, table, &refused); },
+            [&](const BackupFile::TableRows& rows) { return insert(db, rows, &refused); }, &fileProblem);
       },
-      error);
+      &refused);
+  if (done) return true;
+  *error = !fileProblem.isEmpty()
+               ? fileProblem
+               : QStringLiteral(
+                     "La base de données a refusé la restauration, qui a été annulée : la base n'a pas été "
+                     "modifiée.\n\n") +
+                     refused;
+  return false;
 }
 
 }  // namespace DatabaseRestore

@@ -57,7 +57,8 @@ void menuRestauration_Click(Form1& main) {
              MsgStyle::InformationYesNo, QStringLiteral("Confirmation")) != MsgResult::Yes) {
     return;
   }
-  // The whole file is read and checked before anything is replaced.
+  // The whole file is read and checked before anything is replaced; its rows are then read again
+  // as they are inserted.
   const BackupFile::ReadResult read = BackupFile::read(file);
   if (!read.content) {
     MsgBox(read.error, MsgStyle::Exclamation, kBlocking);
@@ -65,11 +66,7 @@ void menuRestauration_Click(Form1& main) {
   }
   QString error;
   if (!DatabaseRestore::apply(main.cnx, *read.content, &error)) {
-    MsgBox(
-        QStringLiteral("La base de données a refusé la restauration, qui a été annulée : la base n'a pas été "
-                       "modifiée.\n\n") +
-            error,
-        MsgStyle::Exclamation, kBlocking);
+    MsgBox(error, MsgStyle::Exclamation, kBlocking);
     return;
   }
   MsgBox(

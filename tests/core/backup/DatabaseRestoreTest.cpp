@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "BackupFixture.h"
@@ -43,6 +44,24 @@ class DatabaseRestoreTest : public testing::Test {
   TestDatabase* db = nullptr;
   QTemporaryDir folder;
 };
+
+// A figure of the process's memory from /proc/self/status, in bytes: "VmRSS" (now) or "VmHWM"
+// (the peak since start, or since resetPeak()).
+qint64 memory(const char* figure) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith(QByteArray(figure) + ':'))
+      return line.mid(6).trimmed().split(' ')[0].toLongLong() * 1024;
+  }
+  return -1;
+}
+
+// The peak becomes what the process holds now.
+bool resetPeak() {
+  QFile clear(QStringLiteral("/proc/self/clear_refs"));
+  return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
 
 }  // namespace
 
@@ -279,4 +298,74 @@ TEST_F(DatabaseRestoreTest, ManyAndLargeRowsAreAllInserted) {
   EXPECT_EQ(db->scalar(QStringLiteral("SELECT CONCAT(COUNT(*), '/', SUM(LENGTH(contenu) = ?)) FROM facture"),
                        {static_cast<int>(contenu.size())}),
             QStringLiteral("3/3"));
+}
+
+TEST_F(DatabaseRestoreTest, ALargeFileIsRestoredWithoutHoldingItOrItsValuesWhole) {
+  // About 12 MB of documents, written a line at a time.
+  const QByteArray contenu = QByteArray("REF;D\xe9signation de l'article;1;2,500;20;0|").repeated(70);
+  {
+    QFile file(path("grande.bkx"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("TABLE#FACTURE\r\n");
+    for (int id = 1; id <= 4000; ++id) {
+      file.write(QByteArray::number(id) + "#;#" + QByteArray::number(id) +
+                 "#;#Facture#;#4#;#Client;#;#01/02/2026#;#" + "03/02/2026#;#Ch\xe8que#;#" + contenu +
+                 "#;#0#;#0#;##;#0#;##;#\r\n");
+    }
+  }
+  const qint64 size = QFileInfo(path("grande.bkx")).size();
+  ASSERT_GT(size, 10'000'000);
+  ASSERT_TRUE(resetPeak());
+  const qint64 before = memory("VmRSS");
+  const BackupFile::ReadResult read = BackupFile::read(path("grande.bkx"));
+  ASSERT_TRUE(read.content) << read.error.toStdString();
+  QString error;
+  ASSERT_TRUE(DatabaseRestore::apply(Database::shared(), *read.content, &error)) << error.toStdString();
+  // The peak above what the process held before stays under the file's size.
+  EXPECT_LT(memory("VmHWM") - before, size);
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT CONCAT(COUNT(*), '/', SUM(contenu = ?)) FROM facture"),
+                       {QString::fromLatin1(contenu).replace(QChar(0xe9), QStringLiteral("é"))}),
+            QStringLiteral("4000/4000"));
+}
+
+TEST_F(DatabaseRestoreTest, AFileChangedOnceCheckedIsRefusedAndChangesNothing) {
+  const QByteArray checked = "TABLE#PAYS\r\nNulle part\r\nTABLE#CATEGORIE\r\n8#;#X\r\n9#;#Y\r\n";
+  struct Case {
+    const char* name;
+    QByteArray then;  // the file when it is read again to be restored; empty: the file is gone
+    QString error;
+  } cases[] = {
+      {"a line damaged", "TABLE#PAYS\r\nNulle part\r\nTABLE#CATEGORIE\r\n8#;#X\r\nneuf#;#Y\r\n",
+       QStringLiteral(
+           "Le fichier de sauvegarde est endommagé : la ligne 5 (table « categorie ») porte dans la "
+           "colonne « id_categorie » la valeur « neuf », qui n'est pas un nombre entier.\n\n"
+           "La restauration n'a pas été faite : la base n'a pas été modifiée.")},
+      {"a header line moved", "TABLE#PAYS\r\nNulle part\r\nAutre part\r\nTABLE#CATEGORIE\r\n8#;#X\r\n",
+       QStringLiteral("Le fichier « %1 » a été modifié pendant la restauration.\n\n"
+                      "La restauration n'a pas été faite : la base n'a pas été modifiée.")
+           .arg(path("restaurer.bkx"))},
+      {"a line added at the end", checked + "10#;#Z\r\n",
+       QStringLiteral("Le fichier « %1 » a été modifié pendant la restauration.\n\n"
+                      "La restauration n'a pas été faite : la base n'a pas été modifiée.")
+           .arg(path("restaurer.bkx"))},
+      {"the file removed", "",
+       QStringLiteral("Le fichier « %1 » ne peut pas être lu.\n\nLa base n'a pas été modifiée.")
+           .arg(path("restaurer.bkx"))},
+  };
+  const QString before = BackupFixture::snapshot(*db);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BackupFixture::writeFile(path("restaurer.bkx"), checked);
+    const BackupFile::ReadResult read = BackupFile::read(path("restaurer.bkx"));
+    ASSERT_TRUE(read.content) << read.error.toStdString();
+    if (c.then.isEmpty()) {
+      QFile::remove(path("restaurer.bkx"));
+    } else {
+      BackupFixture::writeFile(path("restaurer.bkx"), c.then);
+    }
+    QString error;
+    EXPECT_FALSE(DatabaseRestore::apply(Database::shared(), *read.content, &error));
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(BackupFixture::snapshot(*db), before);
+  }
 }
