@@ -1,8 +1,10 @@
 // Backup and restore of a database of 50 000 documents with their lines, deposits and payments,
-// compared with mariadb-dump and the mariadb client's import of the same database. Run by hand
-// with scripts/bench BackupBench, which starts a test server for it.
+// compared with mariadb-dump and the mariadb client's import of the same database, both over the
+// compressed protocol that the program's connection string asks for, and the restore's peak
+// memory. Run by hand with scripts/bench BackupBench, which starts a test server for it.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -97,18 +99,6 @@ void fill(Database& db) {
   db.commit();
 }
 
-template <class Work>
-double bestOf(int runs, Work work) {
-  double best = 1e300;
-  for (int i = 0; i < runs; ++i) {
-    QElapsedTimer t;
-    t.start();
-    work();
-    best = std::min(best, t.nsecsElapsed() / 1e6);
-  }
-  return best;
-}
-
 bool runClient(const QString& program, const QStringList& arguments, const QString& input = {}) {
   const ConnectionSettings s = TestDatabase::serverSettings();
   QProcess p;
@@ -126,10 +116,79 @@ bool runClient(const QString& program, const QStringList& arguments, const QStri
   return true;
 }
 
+// How long work() takes, in milliseconds.
+template <class Work>
+double timed(Work work) {
+  QElapsedTimer t;
+  t.start();
+  work();
+  return t.nsecsElapsed() / 1e6;
+}
+
+// The process's peak resident memory so far (VmHWM), in bytes.
+qint64 peakMemory() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+  }
+  return -1;
+}
+
+bool restore(Database& cnx, const QString& file) {
+  QString error;
+  const BackupFile::ReadResult read = BackupFile::read(file);
+  if (read.content && DatabaseRestore::apply(cnx, *read.content, &error)) return true;
+  std::fprintf(stderr, "%s%s\n", qPrintable(read.error), qPrintable(error));
+  return false;
+}
+
+// The child process of the memory measure: it connects to the database, notes its peak memory,
+// restores the file and prints by how much the restore raised that peak. A process of its own
+// starts with nothing of the parent's filling, backups and restores in its memory, so that the
+// peak before the restore is the program's own (libraries, connection) and the rise is the
+// restore's alone.
+int restoreChild(const QString& file, const QString& database) {
+  ConnectionSettings settings = TestDatabase::serverSettings();
+  settings.database = database;
+  Database& cnx = Database::shared();
+  QString error;
+  if (!cnx.open(settings, &error)) {
+    std::fprintf(stderr, "%s\n", qPrintable(error));
+    return 1;
+  }
+  const qint64 before = peakMemory();
+  if (!restore(cnx, file)) return 1;
+  std::printf("%lld %lld\n", before, peakMemory() - before);
+  return 0;
+}
+
+void emptyTables(TestDatabase& db) {
+  for (const char* t : {"acompte", "categorie", "client", "configuration", "facture", "mode_paiement", "pays",
+                        "reference", "versement", "sorties_espece"}) {
+    db.exec(QStringLiteral("TRUNCATE TABLE %1").arg(QString::fromUtf8(t)));
+  }
+}
+
+// "1,46": the report's numbers have a decimal comma, as the goals are written.
+QString decimal(double value, int decimals = 2) {
+  return QString::number(value, 'f', decimals).replace(u'.', u',');
+}
+
+void printRatio(const char* what, double ms, const char* other, double otherMs) {
+  const double ratio = ms / otherMs;
+  std::printf("%-8s %7.0f ms, %s %7.0f ms: ratio %s (goal ≤ 1,50) %s\n", what, ms, other, otherMs,
+              qPrintable(decimal(ratio)), ratio <= 1.5 ? "met" : "NOT MET");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  const QStringList arguments = app.arguments();
+  if (arguments.size() == 4 && arguments[1] == QLatin1String("--restore-peak")) {
+    return restoreChild(arguments[2], arguments[3]);
+  }
   TestDatabase& db = TestDatabase::fresh();
   db.openShared();
   Database& cnx = Database::shared();
@@ -142,23 +201,20 @@ int main(int argc, char** argv) {
   QString error;
 
   // The program and the client programs take turns, so that a busy machine weighs on both alike;
-  // the best of the runs counts.
+  // the best of the runs counts. The client programs use the compressed protocol, as the
+  // program's connection does, and the dump reads one snapshot, as the backup does.
   constexpr int kRuns = 5;
-  double backupMs = 1e300, dumpMs = 1e300, compressedDumpMs = 1e300;
+  double backupMs = 1e300, dumpMs = 1e300;
   for (int run = 0; run < kRuns; ++run) {
-    backupMs = std::min(backupMs, bestOf(1, [&] {
+    backupMs = std::min(backupMs, timed([&] {
                           if (!BackupFile::write(cnx, backupFile, {}, &error))
                             std::fprintf(stderr, "%s\n", qPrintable(error));
                         }));
-    dumpMs = std::min(
-        dumpMs, bestOf(1, [&] {
-          runClient(QStringLiteral("mariadb-dump"), {QStringLiteral("--result-file=") + dumpFile, db.name()});
-        }));
-    compressedDumpMs = std::min(
-        compressedDumpMs, bestOf(1, [&] {
-          runClient(QStringLiteral("mariadb-dump"),
-                    {QStringLiteral("--compress"), QStringLiteral("--result-file=") + dumpFile, db.name()});
-        }));
+    dumpMs = std::min(dumpMs, timed([&] {
+                        runClient(QStringLiteral("mariadb-dump"),
+                                  {QStringLiteral("--compress"), QStringLiteral("--single-transaction"),
+                                   QStringLiteral("--result-file=") + dumpFile, db.name()});
+                      }));
   }
   const QByteArray first = [&] {
     QFile f(backupFile);
@@ -166,71 +222,50 @@ int main(int argc, char** argv) {
   }();
 
   // Each restore starts from empty tables, as each import starts from an empty database.
-  double restoreMs = 1e300, restoreReadMs = 0, importMs = 1e300;
+  double restoreMs = 1e300, importMs = 1e300;
   for (int run = 0; run < kRuns; ++run) {
-    for (const char* t : {"acompte", "categorie", "client", "configuration", "facture", "mode_paiement",
-                          "pays", "reference", "versement", "sorties_espece"}) {
-      db.exec(QStringLiteral("TRUNCATE TABLE %1").arg(QString::fromUtf8(t)));
-    }
-    QElapsedTimer t;
-    t.start();
-    const BackupFile::ReadResult read = BackupFile::read(backupFile);
-    const double readMs = t.nsecsElapsed() / 1e6;
-    if (!read.content || !DatabaseRestore::apply(cnx, *read.content, &error)) {
-      std::fprintf(stderr, "%s%s\n", qPrintable(read.error), qPrintable(error));
-    }
-    if (t.nsecsElapsed() / 1e6 < restoreMs) {
-      restoreMs = t.nsecsElapsed() / 1e6;
-      restoreReadMs = readMs;
-    }
+    emptyTables(db);
+    restoreMs = std::min(restoreMs, timed([&] { restore(cnx, backupFile); }));
     db.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(importBase));
     db.exec(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4").arg(importBase));
     importMs =
-        std::min(importMs, bestOf(1, [&] { runClient(QStringLiteral("mariadb"), {importBase}, dumpFile); }));
+        std::min(importMs, timed([&] {
+                   runClient(QStringLiteral("mariadb"), {QStringLiteral("--compress"), importBase}, dumpFile);
+                 }));
   }
   db.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(importBase));
 
-  // The same two on a connection without the compressed protocol that the program's connection
-  // string asks for: how much of the difference the compression makes.
-  Database plain(QStringLiteral("bench_plain"));
-  plain.open(db.settings(), &error);
-  {
-    QSqlDatabase connection = QSqlDatabase::database(QStringLiteral("bench_plain"), false);
-    connection.close();
-    connection.setDatabaseName(
-        connection.databaseName().replace(QStringLiteral("OPTION=18475"), QStringLiteral("OPTION=16427")));
-    connection.open();
-  }
-  double plainBackupMs = 1e300, plainRestoreMs = 1e300;
-  for (int run = 0; run < kRuns; ++run) {
-    plainBackupMs =
-        std::min(plainBackupMs, bestOf(1, [&] { BackupFile::write(plain, backupFile, {}, &error); }));
-    for (const char* t : {"acompte", "client", "facture", "versement"}) {
-      db.exec(QStringLiteral("TRUNCATE TABLE %1").arg(QString::fromUtf8(t)));
-    }
-    plainRestoreMs = std::min(plainRestoreMs, bestOf(1, [&] {
-                                const BackupFile::ReadResult read = BackupFile::read(backupFile);
-                                if (read.content) DatabaseRestore::apply(plain, *read.content, &error);
-                              }));
-  }
+  // The restore's memory, measured in a process of its own (see restoreChild).
+  emptyTables(db);
+  QProcess child;
+  child.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--restore-peak"), backupFile, db.name()});
+  const bool childDone = child.waitForFinished(-1) && child.exitCode() == 0;
+  const QList<QByteArray> peak = child.readAllStandardOutput().trimmed().split(' ');
+  if (!childDone) std::fprintf(stderr, "%s\n", child.readAllStandardError().constData());
 
   // The restored database gives back the same file.
   BackupFile::write(cnx, backupFile, {}, &error);
   QFile again(backupFile);
   const bool same = again.open(QIODevice::ReadOnly) && again.readAll() == first;
 
-  std::printf("backup file %.1f MB, dump %.1f MB; restored database gives the same file: %s\n",
-              first.size() / 1e6, QFileInfo(dumpFile).size() / 1e6, same ? "yes" : "NO");
-  std::printf("backup  %8.0f ms, mariadb-dump     %8.0f ms, ratio %.2f\n", backupMs, dumpMs,
-              backupMs / dumpMs);
-  std::printf(
-      "        (mariadb-dump --compress, the protocol of the program's connection: %.0f ms, ratio %.2f)\n",
-      compressedDumpMs, backupMs / compressedDumpMs);
-  std::printf(
-      "restore %8.0f ms, mariadb import   %8.0f ms, ratio %.2f (reading and checking the file: %.0f ms)\n",
-      restoreMs, importMs, restoreMs / importMs, restoreReadMs);
-  std::printf("without the compressed protocol: backup %.0f ms (ratio %.2f), restore %.0f ms (ratio %.2f)\n",
-              plainBackupMs, plainBackupMs / dumpMs, plainRestoreMs, plainRestoreMs / importMs);
+  std::printf("backup file %s MB, dump %s MB; the restored database gives the same file: %s\n",
+              qPrintable(decimal(first.size() / 1e6, 1)),
+              qPrintable(decimal(QFileInfo(dumpFile).size() / 1e6, 1)), same ? "yes" : "NO");
+  printRatio("backup", backupMs, "mariadb-dump --compress --single-transaction", dumpMs);
+  printRatio("restore", restoreMs, "mariadb --compress import of the dump      ", importMs);
+  if (childDone && peak.size() == 2) {
+    const double own = peak[0].toLongLong() / 1e6;
+    const double rise = peak[1].toLongLong() / 1e6;
+    const double times = rise / (first.size() / 1e6);
+    std::printf(
+        "restore peak memory above the program's own (%s MB): %s MB, %s × the file's size (goal ≤ 2 × the "
+        "file's size) %s\n",
+        qPrintable(decimal(own, 1)), qPrintable(decimal(rise, 1)), qPrintable(decimal(times)),
+        times <= 2 ? "met" : "NOT MET");
+  } else {
+    std::printf("restore peak memory: the measuring process failed\n");
+  }
   TestDatabase::release();
   return 0;
 }
