@@ -267,9 +267,11 @@ TEST_F(PaymentExportTest, ValuesThatWouldMoveAFieldOrRunAsAFormulaAreProtected) 
     const QStringList read = fieldsOf(line);
     ASSERT_EQ(read.size(), 9);
     EXPECT_EQ(line.section(u';', 0, 2), QStringLiteral("x;x;x"));
-    if (!c.amount)
+    if (c.amount) {
+      EXPECT_TRUE(line.endsWith(QString::fromUtf8(c.written) + QStringLiteral(";x;")));
+    } else {
       EXPECT_TRUE(line.startsWith(QStringLiteral("x;x;x;") + QString::fromUtf8(c.written) + u';'));
-    if (c.amount) EXPECT_TRUE(line.endsWith(QString::fromUtf8(c.written) + QStringLiteral(";x;")));
+    }
   }
 }
 
