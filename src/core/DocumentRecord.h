@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QDate>
 #include <QString>
+
+#include "core/DateText.h"
 
 class Query;
 
@@ -12,8 +13,8 @@ struct DocumentRecord {
   QString type_facture;
   int id_client = 0;
   QString client;  // the client snapshot
-  QDate date_creation;
-  QDate date_echeance;
+  StoredDate date_creation;
+  StoredDate date_echeance;
   QString mode_paiement;
   QString contenu;
   QString port;

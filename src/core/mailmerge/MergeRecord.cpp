@@ -44,7 +44,7 @@ bool MergeRecord::read(const Database& db, MergeMode mode, int id, const QString
   // One row is expected; should there be more, the last one counts.
   QString civilite, nom, prenom, societe, adresse, cp, ville, pays, tel, gsm, fax, email;
   QString contenu, commentaires;
-  QDate date;
+  StoredDate date;
   int numero = 0;
   double port = 0;
   double acompte = 0;
