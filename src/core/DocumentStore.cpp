@@ -4,6 +4,7 @@
 
 #include "core/ClientStore.h"
 #include "core/Database.h"
+#include "core/DateText.h"
 #include "core/DocumentKind.h"
 #include "core/DocumentText.h"
 #include "core/NumberText.h"
@@ -119,9 +120,12 @@ std::vector<Listed> listDocuments(const Database& db, const QString& conditions,
   std::vector<Listed> page;
   // The texts of a row travel packed in one value, each as its length in characters, ":" and
   // itself: the driver's cost is per value read, and a page reads thousands of them.
-  QString sql = QStringLiteral("SELECT id_facture, numero_facture, date_creation, id_categorie, CONCAT(%1) AS texts "
-                               "FROM facture")
-                    .arg(packed({"type_facture", "client", "contenu", "port", "acompte", "transforme", "est_imprime"}));
+  QString sql =
+      QStringLiteral(
+          "SELECT id_facture, numero_facture, CAST(date_creation AS CHAR) AS date_creation, id_categorie, "
+          "CONCAT(%1) AS texts "
+          "FROM facture")
+          .arg(packed({"type_facture", "client", "contenu", "port", "acompte", "transforme", "est_imprime"}));
   if (!conditions.isEmpty()) sql += QStringLiteral(" WHERE ") + conditions;
   sql += QStringLiteral(" ORDER BY id_facture DESC");
   if (limit >= 0) {
@@ -188,7 +192,8 @@ std::vector<Listed> search(const Database& db, const DocumentSearch::Criteria& c
     values.push_back(DocumentSearch::containsPattern(c.client));
   }
   conditions << QStringLiteral("date_creation >= ?") << QStringLiteral("date_creation <= ?");
-  values.push_back(c.from);
+  // A creation date with a day 0 counts as the first day of its month.
+  values.push_back(DateText::firstCountedOn(c.from));
   values.push_back(c.to);
   if (!c.categorie.isEmpty()) {
     const std::optional<int> id = categoryId(db, c.categorie, error);
