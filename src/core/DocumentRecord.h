@@ -24,8 +24,11 @@ struct DocumentRecord {
   QString transforme;
   QString est_imprime;
 
-  // The current row of a query on table `facture`.
+  // The current row of a query on table `facture` that selects kColumns.
   static DocumentRecord from(const Query& query);
+  // Every column of `facture`, the dates read as stored (Query::date).
+  static constexpr const char* kColumns =
+      "*, CAST(date_creation AS CHAR) AS date_creation, CAST(date_echeance AS CHAR) AS date_echeance";
 };
 
 // What the register shows of a document beyond its own row.

@@ -103,7 +103,9 @@ QString transformationNote(const QString& sourceType, const QString& targetType,
 }  // namespace
 
 std::optional<DocumentRecord> read(const Database& db, int idFacture, QString* error) {
-  Query q = db.run(QStringLiteral("SELECT * FROM facture WHERE id_facture = ?"), {idFacture});
+  Query q = db.run(QStringLiteral("SELECT %1 FROM facture WHERE id_facture = ?")
+                       .arg(QLatin1String(DocumentRecord::kColumns)),
+                   {idFacture});
   if (!q.ok()) *error = q.error();
   if (!q.next()) return std::nullopt;
   return DocumentRecord::from(q);
@@ -228,8 +230,9 @@ double paymentsTotal(const Database& db, int idFacture, QString* error) {
 
 std::vector<DocumentRecord> invoicesOf(const Database& db, int idClient) {
   std::vector<DocumentRecord> invoices;
-  Query q = db.run(QStringLiteral("SELECT * FROM facture WHERE id_client = ? AND type_facture = ? "
-                                  "ORDER BY id_facture DESC"),
+  Query q = db.run(QStringLiteral("SELECT %1 FROM facture WHERE id_client = ? AND type_facture = ? "
+                                  "ORDER BY id_facture DESC")
+                       .arg(QLatin1String(DocumentRecord::kColumns)),
                    {idClient, DocumentKind::kFacture});
   while (q.next()) invoices.push_back(DocumentRecord::from(q));
   return invoices;
@@ -412,7 +415,10 @@ int transform(Database& db, int idSource, const QString& targetType, const QDate
       return false;
     }
     if (sourceType != DocumentKind::kBonDeCommande) return true;
-    Query deposits = db.run(QStringLiteral("SELECT * FROM acompte WHERE id_facture = ?"), {idSource});
+    Query deposits =
+        db.run(QStringLiteral(
+                   "SELECT *, CAST(date_acompte AS CHAR) AS date_acompte FROM acompte WHERE id_facture = ?"),
+               {idSource});
     if (!deposits.ok()) {
       *error = deposits.error();
       return false;
