@@ -27,14 +27,15 @@ bool digits(const QString& text, int least, int most) {
   return true;
 }
 
-// "DD/MM/YYYY" (a one-digit day or month is taken too); nothing for any other text.
-std::optional<QDate> fileDate(const QString& text) {
+// "DD/MM/YYYY" (a one-digit day or month is taken too), a date the tables hold, parts 0
+// included ("00/05/2009"); nothing for any other text.
+std::optional<StoredDate> fileDate(const QString& text) {
   const QStringList parts = text.split(u'/');
   if (parts.size() != 3 || !digits(parts[0], 1, 2) || !digits(parts[1], 1, 2) || !digits(parts[2], 4, 4)) {
     return std::nullopt;
   }
-  const QDate date(parts[2].toInt(), parts[1].toInt(), parts[0].toInt());
-  return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+  const StoredDate date = StoredDate::of(parts[2].toInt(), parts[1].toInt(), parts[0].toInt());
+  return date.isValid() ? std::optional<StoredDate>(date) : std::nullopt;
 }
 
 // ---- Writing
@@ -102,9 +103,9 @@ std::optional<QByteArray> fileValue(const Table& table, const Column& column, co
       text = QString::number(value.toLongLong());
       break;
     case Kind::Date: {
-      const QDate date = value.typeId() == QMetaType::QDate
-                             ? value.toDate()
-                             : QDate::fromString(plainText(value).left(10), Qt::ISODate);
+      // Read as its text, a date keeps its parts 0 ("00/05/2009" for '2009-05-00').
+      const StoredDate date = value.typeId() == QMetaType::QDate ? StoredDate(value.toDate())
+                                                                 : DateText::fromSql(plainText(value));
       if (!date.isValid()) {
         *problem = QStringLiteral("ne contient pas une date valide");
         return std::nullopt;
@@ -185,7 +186,8 @@ QString cannotRead(const Table& table, const QString& driverText) {
       .arg(table.name, driverText);
 }
 
-// A date as the database writes it for the file: exactly "DD/MM/YYYY", a day of the calendar.
+// A date as the database writes it for the file: exactly "DD/MM/YYYY", a date the tables hold,
+// parts 0 included ("00/05/2009").
 bool isFileDate(QByteArrayView text) {
   if (text.size() != 10 || text[2] != '/' || text[5] != '/') return false;
   int parts[3] = {0, 0, 0};
@@ -197,7 +199,7 @@ bool isFileDate(QByteArrayView text) {
       parts[p] = parts[p] * 10 + (text[i] - '0');
     }
   }
-  return QDate::isValid(parts[2], parts[1], parts[0]);
+  return StoredDate::of(parts[2], parts[1], parts[0]).isValid();
 }
 
 // The Windows-1252 bytes of a UTF-8 text, appended to *out; false when a character has none.
@@ -305,9 +307,16 @@ bool writeRowLines(const Database& db, const Table& table, int first, int last, 
       if (!out.add(bytes)) return false;
       continue;
     }
-    Query row = db.run(QStringLiteral("SELECT * FROM ") + table.name + QStringLiteral(" WHERE ") + key +
-                           QStringLiteral(" = ?"),
-                       {rows.value(1).toInt()});
+    // Every column by name, a date as its text: the driver reads a date with a part 0 as none.
+    QStringList columns;
+    for (const Column& column : table.columns) {
+      columns << (column.kind == Kind::Date ? QStringLiteral("CAST(%1 AS CHAR) AS %1").arg(column.name)
+                                            : column.name);
+    }
+    Query row =
+        db.run(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                   table.name + QStringLiteral(" WHERE ") + key + QStringLiteral(" = ?"),
+               {rows.value(1).toInt()});
     if (!row.ok()) {
       *error = cannotRead(table, row.error());
       return false;
@@ -513,7 +522,7 @@ bool addRow(TableRows& rows, const QString& line, QString* problem) {
         break;
       }
       case Kind::Date: {
-        const std::optional<QDate> date = fileDate(value);
+        const std::optional<StoredDate> date = fileDate(value);
         if (!date) {
           *problem = QStringLiteral("porte dans la colonne « %1 » %2, qui n'est pas une date JJ/MM/AAAA")
                          .arg(column.name, shownValue(value));

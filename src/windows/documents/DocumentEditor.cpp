@@ -883,7 +883,7 @@ void DocumentEditor::btn_enregistrer_Click() {
   auto refuse = [](const QString& message) {
     MsgBox(message, MsgStyle::Exclamation, QStringLiteral("Erreur bloquante"));
   };
-  const QDate date = DateText::fromDisplay(lbl_date->text());
+  const StoredDate date = DateText::fromDisplay(lbl_date->text());
   if (lbl_date->text().isEmpty() || !date.isValid()) {
     refuse(QStringLiteral("La date du jour n'a pas été correctement insérée, merci de contacter le développeur de Brevix."));
     return;

@@ -435,6 +435,48 @@ TEST_F(FormFactureTest, AStoredInvoiceSavedUnchangedComesBackByteForByte) {
                                       QStringLiteral("2026-10-03|Virement|5,50")}));
 }
 
+TEST_F(FormFactureTest, AStoredInvoiceWithDatesOfDay0KeepsThemWhenSaved) {
+  document({.id = 45,
+            .type = "Facture",
+            .numero = 5,
+            .idClient = 1,
+            .contenu = "A;x;1;100,000;20;0|",
+            .acompte = "20,00",
+            .idCategorie = 5,
+            .date = "2009-05-00"});
+  db->exec(
+      QStringLiteral("INSERT INTO acompte (id_facture, date_acompte, mode_paiement, montant) VALUES "
+                     "(45, '2009-05-00', 'Chèque', '20,00')"));
+  db->exec(
+      QStringLiteral("INSERT INTO versement (id_facture, date_versement, mode_paiement, montant) VALUES "
+                     "(45, '2009-05-17', 'Virement', '5,00'), (45, '0000-00-00', 'Espèces', '10,00')"));
+  openStored(45);
+  FormFacture& f = form<FormFacture>();
+  ASSERT_TRUE(f.isVisible());
+  // Each date is shown as stored.
+  EXPECT_EQ(f.lbl_date->text(), QStringLiteral("00/05/2009"));
+  const QTreeWidget* shownDeposits = form<FormAcompte>().List;
+  ASSERT_EQ(shownDeposits->topLevelItemCount(), 1);
+  EXPECT_EQ(shownDeposits->topLevelItem(0)->text(0), QStringLiteral("00/05/2009"));
+  const QTreeWidget* shownPayments = form<FormVersement>().List;
+  ASSERT_EQ(shownPayments->topLevelItemCount(), 2);
+  EXPECT_EQ(shownPayments->topLevelItem(0)->text(0), QStringLiteral("00/00/0000"));
+  EXPECT_EQ(shownPayments->topLevelItem(1)->text(0), QStringLiteral("17/05/2009"));
+
+  saveAnsweringYes(f);
+  ASSERT_FALSE(f.isVisible());
+  EXPECT_EQ(rows("SELECT CONCAT(date_creation, ' ', date_echeance) FROM facture WHERE id_facture = ?", 45),
+            QStringList{QStringLiteral("2009-05-00 2009-05-00")});
+  EXPECT_EQ(
+      rows("SELECT CAST(date_acompte AS CHAR), mode_paiement, montant FROM acompte WHERE id_facture = ?", 45),
+      QStringList{QStringLiteral("2009-05-00|Chèque|20,00")});
+  EXPECT_EQ(
+      rows("SELECT CAST(date_versement AS CHAR), mode_paiement, montant FROM versement "
+           "WHERE id_facture = ? ORDER BY date_versement",
+           45),
+      (QStringList{QStringLiteral("0000-00-00|Espèces|10,00"), QStringLiteral("2009-05-17|Virement|5,00")}));
+}
+
 TEST_F(FormFactureTest, ARefusedPaymentRollsTheWholeSaveBack) {
   document({.id = 50, .type = "Facture", .numero = 7, .idClient = 1, .contenu = "A;x;1;100,000;20;0|",
             .idCategorie = 5});
