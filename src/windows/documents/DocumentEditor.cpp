@@ -336,7 +336,7 @@ void DocumentEditor::Form_Load() {
   setGeometry(Twips::toPixels(kDesignedLeft), Twips::toPixels(kDesignedTop), width(), height());
   ClearFormDevis();
   createColumns();
-  // Beside the editor the reference picker is shown or hidden as Form1.selectref_affiche says.
+  // Beside the editor the reference picker is shown or hidden as the main window's selectref_affiche says.
   MainWindow& main = MainWindow::get();
   if (main.selectref_affiche == 1) {
     form<FormSelectRef>().show();
