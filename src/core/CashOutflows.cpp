@@ -23,7 +23,8 @@ std::optional<QString> storedAmount(const QString& justification, const QString&
 
 Day ofDay(const Database& db, const QDate& day) {
   Day result;
-  Query q = db.run(QStringLiteral("SELECT * FROM sorties_espece WHERE date_sortie = ? "
+  Query q = db.run(QStringLiteral("SELECT *, CAST(date_sortie AS CHAR) AS date_sortie FROM sorties_espece "
+                                  "WHERE date_sortie = ? "
                                   "ORDER BY justificatif_sortie ASC"),
                    {day});
   while (q.next()) result.outflows.push_back(outflowOf(q));
@@ -32,7 +33,9 @@ Day ofDay(const Database& db, const QDate& day) {
 }
 
 std::optional<CashOutflow> find(const Database& db, int id, QString* error) {
-  Query q = db.run(QStringLiteral("SELECT * FROM sorties_espece WHERE id_sortie = ?"), {id});
+  Query q = db.run(QStringLiteral("SELECT *, CAST(date_sortie AS CHAR) AS date_sortie FROM sorties_espece "
+                                  "WHERE id_sortie = ?"),
+                   {id});
   if (q.next()) return outflowOf(q);
   if (!q.ok() && error) *error = q.error();
   return std::nullopt;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/DateText.h"
 #include "core/WriteResult.h"
 
 class Database;
@@ -12,7 +13,7 @@ class Database;
 // One outflow of the cash book: money taken out of the till on a day, with its justification.
 struct CashOutflow {
   int id = 0;
-  QDate date;
+  StoredDate date;
   QString amount;         // stored form: "12,5", "40", "0,75"
   QString justification;  // as typed
 };

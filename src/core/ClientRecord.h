@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QDate>
 #include <QString>
 #include <optional>
 #include <vector>
+
+#include "core/DateText.h"
 
 class Query;
 
@@ -11,7 +12,7 @@ class Query;
 // person an empty `societe`.
 struct ClientRow {
   int id_client = 0;
-  QDate date_creation;
+  StoredDate date_creation;
   QString civilite;
   QString nom;
   QString prenom;

@@ -60,7 +60,10 @@ std::vector<ClientListEntry> startingWith(const QString& typed, bool particulier
 }
 
 Query find(int id) {
-  return db().run(QStringLiteral("SELECT * FROM client WHERE id_client = ?"), {id});
+  return db().run(
+      QStringLiteral(
+          "SELECT *, CAST(date_creation AS CHAR) AS date_creation FROM client WHERE id_client = ?"),
+      {id});
 }
 
 std::optional<QString> ficheClient(const Database& db, int id, QString* error) {

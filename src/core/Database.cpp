@@ -194,10 +194,16 @@ int Query::integer(const char* column) const {
   return ok ? v : 0;
 }
 
-QDate Query::date(const char* column) const {
-  const QVariant v = value(column);
-  if (v.typeId() == QMetaType::QDate) return v.toDate();
-  return QDate::fromString(v.toString().left(10), Qt::ISODate);
+StoredDate Query::date(const char* column) const {
+  const QLatin1String name(column);
+  for (int i = record_.count() - 1; i >= 0; --i) {
+    if (record_.fieldName(i).compare(name, Qt::CaseInsensitive) != 0) continue;
+    const QVariant v = query_.value(i);
+    if (v.typeId() == QMetaType::QDate) return v.toDate();
+    return DateText::fromSql(v.typeId() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray())
+                                                                 : v.toString());
+  }
+  return {};
 }
 
 int Query::columnCount() const { return record_.count(); }
@@ -216,6 +222,7 @@ Value::Value(const char* text) : Value(QString::fromUtf8(text)) {}
 Value::Value(int number) : variant_(number) {}
 Value::Value(qint64 number) : variant_(number) {}
 Value::Value(const QDate& date) : Value(DateText::sql(date)) {}
+Value::Value(const StoredDate& date) : Value(DateText::sql(date)) {}
 Value Value::utf8(QByteArray bytes) {
   Value v;
   v.variant_ = bytes.isNull() ? QVariant(QByteArray("")) : QVariant(std::move(bytes));

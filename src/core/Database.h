@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/DateText.h"
+
 class StatementCache;
 
 // The five values of a database connection, as config.ini holds them.
@@ -44,7 +46,12 @@ class Query {
   bool next();
   QString text(const char* column) const;  // NULL reads as the empty text
   int integer(const char* column) const;   // NULL or a non-number reads as 0
-  QDate date(const char* column) const;
+  // A DATE column as stored. The driver hands a DATE over as a day of the calendar only: a date
+  // with a part 0, which the database stores ('2009-05-00', '0000-00-00'), reaches it as no
+  // date. A statement reads such a column as its text, under its own name
+  // ("CAST(date_acompte AS CHAR) AS date_acompte"), beside "*" if need be: the last column of
+  // the name is read.
+  StoredDate date(const char* column) const;
   QVariant value(const char* column) const;
   QVariant value(int index) const;
   // The column's value as its bytes (a text as its UTF-8 bytes), read straight from the driver
@@ -70,7 +77,7 @@ class Query {
 };
 
 // A value bound to a statement. Texts travel as UTF-8 bytes (the ODBC driver mangles bound
-// QStrings), dates as 'YYYY-MM-DD'.
+// QStrings), dates as 'YYYY-MM-DD' ('2009-05-00' for a day 0).
 class Value {
  public:
   Value(const QString& text);
@@ -78,6 +85,7 @@ class Value {
   Value(int number);
   Value(qint64 number);
   Value(const QDate& date);
+  Value(const StoredDate& date);
   // A text given as its UTF-8 bytes, bound as they stand (a null array is the empty text, never
   // NULL): for many values, which then go to the driver without a conversion of their own.
   static Value utf8(QByteArray bytes);

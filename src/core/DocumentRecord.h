@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QDate>
 #include <QString>
+
+#include "core/DateText.h"
 
 class Query;
 
@@ -12,8 +13,8 @@ struct DocumentRecord {
   QString type_facture;
   int id_client = 0;
   QString client;  // the client snapshot
-  QDate date_creation;
-  QDate date_echeance;
+  StoredDate date_creation;
+  StoredDate date_echeance;
   QString mode_paiement;
   QString contenu;
   QString port;
@@ -23,8 +24,11 @@ struct DocumentRecord {
   QString transforme;
   QString est_imprime;
 
-  // The current row of a query on table `facture`.
+  // The current row of a query on table `facture` that selects kColumns.
   static DocumentRecord from(const Query& query);
+  // Every column of `facture`, the dates read as stored (Query::date).
+  static constexpr const char* kColumns =
+      "*, CAST(date_creation AS CHAR) AS date_creation, CAST(date_echeance AS CHAR) AS date_echeance";
 };
 
 // What the register shows of a document beyond its own row.

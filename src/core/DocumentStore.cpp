@@ -4,6 +4,7 @@
 
 #include "core/ClientStore.h"
 #include "core/Database.h"
+#include "core/DateText.h"
 #include "core/DocumentKind.h"
 #include "core/DocumentText.h"
 #include "core/NumberText.h"
@@ -115,7 +116,9 @@ QString transformationNote(const QString& sourceType, const QString& targetType,
 }  // namespace
 
 std::optional<DocumentRecord> read(const Database& db, int idFacture, QString* error) {
-  Query q = db.run(QStringLiteral("SELECT * FROM facture WHERE id_facture = ?"), {idFacture});
+  Query q = db.run(QStringLiteral("SELECT %1 FROM facture WHERE id_facture = ?")
+                       .arg(QLatin1String(DocumentRecord::kColumns)),
+                   {idFacture});
   if (!q.ok()) *error = q.error();
   if (!q.next()) return std::nullopt;
   return DocumentRecord::from(q);
@@ -132,9 +135,12 @@ std::vector<Listed> listDocuments(const Database& db, const QString& conditions,
   std::vector<Listed> page;
   // The texts of a row travel packed in one value, each as its length in characters, ":" and
   // itself: the driver's cost is per value read, and a page reads thousands of them.
-  QString sql = QStringLiteral("SELECT id_facture, numero_facture, date_creation, id_categorie, CONCAT(%1) AS texts "
-                               "FROM facture")
-                    .arg(packed({"type_facture", "client", "contenu", "port", "acompte", "transforme", "est_imprime"}));
+  QString sql =
+      QStringLiteral(
+          "SELECT id_facture, numero_facture, CAST(date_creation AS CHAR) AS date_creation, id_categorie, "
+          "CONCAT(%1) AS texts "
+          "FROM facture")
+          .arg(packed({"type_facture", "client", "contenu", "port", "acompte", "transforme", "est_imprime"}));
   if (!conditions.isEmpty()) sql += QStringLiteral(" WHERE ") + conditions;
   sql += QStringLiteral(" ORDER BY id_facture DESC");
   if (limit >= 0) {
@@ -201,7 +207,8 @@ std::vector<Listed> search(const Database& db, const DocumentSearch::Criteria& c
     values.push_back(DocumentSearch::containsPattern(c.client));
   }
   conditions << QStringLiteral("date_creation >= ?") << QStringLiteral("date_creation <= ?");
-  values.push_back(c.from);
+  // A creation date with a day 0 counts as the first day of its month.
+  values.push_back(DateText::firstCountedOn(c.from));
   values.push_back(c.to);
   if (!c.categorie.isEmpty()) {
     const std::optional<int> id = categoryId(db, c.categorie, error);
@@ -236,8 +243,9 @@ double paymentsTotal(const Database& db, int idFacture, QString* error) {
 
 std::vector<DocumentRecord> invoicesOf(const Database& db, int idClient) {
   std::vector<DocumentRecord> invoices;
-  Query q = db.run(QStringLiteral("SELECT * FROM facture WHERE id_client = ? AND type_facture = ? "
-                                  "ORDER BY id_facture DESC"),
+  Query q = db.run(QStringLiteral("SELECT %1 FROM facture WHERE id_client = ? AND type_facture = ? "
+                                  "ORDER BY id_facture DESC")
+                       .arg(QLatin1String(DocumentRecord::kColumns)),
                    {idClient, DocumentKind::kFacture});
   while (q.next()) invoices.push_back(DocumentRecord::from(q));
   return invoices;
@@ -428,7 +436,10 @@ int transform(Database& db, int idSource, const QString& targetType, const QDate
       return false;
     }
     if (sourceType != DocumentKind::kBonDeCommande) return true;
-    Query deposits = db.run(QStringLiteral("SELECT * FROM acompte WHERE id_facture = ?"), {idSource});
+    Query deposits =
+        db.run(QStringLiteral(
+                   "SELECT *, CAST(date_acompte AS CHAR) AS date_acompte FROM acompte WHERE id_facture = ?"),
+               {idSource});
     if (!deposits.ok()) {
       *error = deposits.error();
       return false;

@@ -55,7 +55,7 @@ std::optional<bool> mayDelete(const Database& db, int idFacture, QString* error)
 bool remove(Database& db, int idFacture, QString* error);
 
 struct Deposit {
-  QDate date;
+  StoredDate date;
   QString mode;
   QString montant;     // as listed, "###0.00"
   QString provenance;  // the order a deposit was carried from; empty for one taken here
@@ -63,7 +63,7 @@ struct Deposit {
 
 // A payment received on an invoice.
 struct Payment {
-  QDate date;
+  StoredDate date;
   QString mode;
   QString montant;  // as listed, "###0.00"
 };
@@ -71,7 +71,7 @@ struct Payment {
 struct Draft {
   QString typeFacture;             // "Devis" or "Bon de commande"
   int idPiece = 0;                 // the stored document's id; 0 for a new document
-  QDate date;                      // the document's date (a new document's creation date)
+  StoredDate date;                 // the document's date (a new document's creation date)
   int idClient = 0;
   QString contenu;
   QString port;

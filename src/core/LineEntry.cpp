@@ -79,7 +79,7 @@ Message message(Refusal refusal) {
   return {};
 }
 
-bool entersAgain(const DocumentText::Line& line) {
+Result enterStored(const DocumentText::Line& line, int decimals) {
   Entry e;
   e.reference = line.reference;
   e.designation = line.designation;
@@ -88,7 +88,11 @@ bool entersAgain(const DocumentText::Line& line) {
   e.discount = NumberText::typed(line.discountText);
   e.rate = line.rateText;
   e.priceIncludesVat = false;
-  return evaluate(e, 3, false).refusal == Refusal::None;
+  return evaluate(e, decimals, false);
+}
+
+bool entersAgain(const DocumentText::Line& line) {
+  return enterStored(line, 3).refusal == Refusal::None;
 }
 
 Cells keptCells(const DocumentText::Line& line, int decimals) {

@@ -52,8 +52,11 @@ struct Message {
 };
 Message message(Refusal refusal);
 
-// Whether the strip accepts a stored line as the load of its document enters it: its texts in
-// the fields ("." turned into ","), the price taken excluding VAT, the stored rate kept as it is.
+// A stored line as the load of its document enters it through the strip: its texts in the
+// fields ("." turned into ","), the price taken excluding VAT, the stored rate kept as it is, the
+// row's prices with `decimals` decimals. A refused line is kept as it was stored (keptCells).
+Result enterStored(const DocumentText::Line& line, int decimals);
+// Whether the strip accepts a stored line as the load of its document enters it.
 bool entersAgain(const DocumentText::Line& line);
 
 // The row of a stored line that the strip refuses, which the editor keeps as it was stored. Its

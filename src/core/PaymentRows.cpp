@@ -7,7 +7,8 @@ namespace PaymentRows {
 
 std::vector<PaymentRow> read(const Database& db, const PaymentTable& table, int idFacture, QString* error) {
   const QString sql =
-      QStringLiteral("SELECT * FROM %1 WHERE id_facture = ? ORDER BY %2 ASC, %3 ASC")
+      QStringLiteral(
+          "SELECT *, CAST(%2 AS CHAR) AS %2 FROM %1 WHERE id_facture = ? ORDER BY %1.%2 ASC, %3 ASC")
           .arg(QLatin1String(table.table), QLatin1String(table.dateColumn), QLatin1String(table.idColumn));
   std::vector<PaymentRow> rows;
   Query q = db.run(sql, {idFacture});

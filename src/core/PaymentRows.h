@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <optional>
 #include <vector>
+
+#include "core/DateText.h"
 
 class Database;
 
@@ -21,7 +22,7 @@ inline constexpr PaymentTable kPaymentTable{"versement", "id_versement", "date_v
 
 // One deposit or payment of a document, as stored.
 struct PaymentRow {
-  QDate date;
+  StoredDate date;
   QString mode;
   QString amount;
   QString provenance;

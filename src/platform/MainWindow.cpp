@@ -6,3 +6,7 @@
 MainWindow::MainWindow() : cnx(Database::shared()) {}
 
 MainWindow& MainWindow::get() { return *Forms::byRole<MainWindow>(kRole); }
+
+void MainWindow::readConfiguration(const Query& row, const QStringList& skipped) {
+  ConfigurationStore::read(row, *this, skipped);
+}

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 
+#include <optional>
 #include <vector>
 
 #include "core/Configuration.h"
@@ -13,8 +14,8 @@ struct Listed;
 
 // The program's main window as every other window reaches it, through the window registry and
 // without including it: the one connection, the configuration cache it keeps, the reference
-// picker's display flag, the register's refresh, the opening of a stored document and the
-// showing at start.
+// picker's display flag, the register's refresh and selected row, the opening of a stored
+// document and the showing at start.
 class MainWindow : public QMainWindow, public Configuration {
   Q_OBJECT
 
@@ -28,7 +29,15 @@ class MainWindow : public QMainWindow, public Configuration {
   // 1 while the reference picker stands beside the document editors.
   int selectref_affiche = 0;
 
+  // Copies the columns of a `configuration` row into the cache, all but those named in
+  // `skipped`. A NULL column or a rate that is not a number leaves its variable unchanged.
+  void readConfiguration(const Query& row, const QStringList& skipped = {});
+
   virtual void Refresh_ListItems() = 0;
+  // The document of the register's selected row, that row then kept as the selected line
+  // (`ligne_selectionnee`, counted from 1); nothing, and the line unchanged, when no row is
+  // selected.
+  virtual std::optional<int> takeSelectedDocument() = 0;
   // The register shows these documents, in their order, in place of its rows, each row built as
   // the register builds it; the status bar then tells how many were found.
   virtual void showSearchResults(const std::vector<DocumentStore::Listed>& found) = 0;

@@ -193,6 +193,35 @@ TEST(Database, ValuesReadAsBytesAndTextsBoundAsBytesKeepEveryByte) {
   EXPECT_FALSE(rows.next());
 }
 
+TEST(Database, ReadsADateWithADayMonthOrYear0AsStoredWhenSelectedAsItsText) {
+  TestDatabase::fresh().openShared();
+  Database& cnx = Database::shared();
+  // The database takes such dates as texts and as the program binds them.
+  for (const Value& date : {Value(QStringLiteral("2009-05-00")), Value(StoredDate::of(2009, 0, 0)),
+                            Value(StoredDate::of(0, 0, 0)), Value(QDate(2009, 5, 17))}) {
+    ASSERT_TRUE(cnx.run(QStringLiteral(
+                            "INSERT INTO sorties_espece (date_sortie, montant_sortie, justificatif_sortie) "
+                            "VALUES (?, '1', '')"),
+                        {date})
+                    .ok());
+  }
+  const QStringList stored = {"00/05/2009", "00/00/2009", "00/00/0000", "17/05/2009"};
+  QStringList asText, beside, alone;
+  Query q = cnx.run(QStringLiteral(
+      "SELECT CAST(date_sortie AS CHAR) AS date_sortie FROM sorties_espece ORDER BY id_sortie"));
+  while (q.next()) asText << DateText::display(q.date("date_sortie"));
+  EXPECT_EQ(asText, stored);
+  // Beside every column, the text that comes last is read.
+  Query all = cnx.run(QStringLiteral(
+      "SELECT *, CAST(date_sortie AS CHAR) AS date_sortie FROM sorties_espece ORDER BY id_sortie"));
+  while (all.next()) beside << DateText::display(all.date("date_sortie"));
+  EXPECT_EQ(beside, stored);
+  // Read as a DATE, only a day of the calendar comes through.
+  Query plain = cnx.run(QStringLiteral("SELECT date_sortie FROM sorties_espece ORDER BY id_sortie"));
+  while (plain.next()) alone << DateText::display(plain.date("date_sortie"));
+  EXPECT_EQ(alone, (QStringList{"", "", "", "17/05/2009"}));
+}
+
 TEST(Database, PasswordWithBracesAndSemicolonsConnects) {
   TestDatabase& db = TestDatabase::fresh();
   const QString password = QStringLiteral("a;b}c{d=e");

@@ -177,6 +177,21 @@ TEST_F(DocumentStoreTest, TransformationsCopyTheSourceAndMarkIt) {
   EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM acompte WHERE id_facture = ?"), {order}), QStringLiteral("2"));
 }
 
+TEST_F(DocumentStoreTest, AnOrdersDepositDatedWithADay0IsCarriedToItsInvoiceAsStored) {
+  const int stored = DocumentStore::save(Database::shared(), order(), &error);
+  ASSERT_GT(stored, 0) << error.toStdString();
+  db->exec(QStringLiteral("UPDATE acompte SET date_acompte = '2009-05-00' WHERE montant = '10,00'"));
+  db->exec(QStringLiteral("UPDATE acompte SET date_acompte = '0000-00-00' WHERE montant = '20,00'"));
+  const int invoice = DocumentStore::transform(Database::shared(), stored, QStringLiteral("Facture"),
+                                               QDate(2027, 2, 3), &error);
+  ASSERT_GT(invoice, 0) << error.toStdString();
+  EXPECT_EQ(
+      db->scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(date_acompte, ' ', montant, ' ', provenance) "
+                                "ORDER BY id_acompte) FROM acompte WHERE id_facture = ?"),
+                 {invoice}),
+      QStringLiteral("2009-05-00 10,00 B000001,0000-00-00 20,00 B000001"));
+}
+
 TEST_F(DocumentStoreTest, ARefusedTransformationChangesNothing) {
   const int quoteId = DocumentStore::save(Database::shared(), quote(), &error);
   db->exec(QStringLiteral("CREATE TRIGGER refuse_mark BEFORE UPDATE ON facture FOR EACH ROW "

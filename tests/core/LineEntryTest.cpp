@@ -122,9 +122,23 @@ TEST(LineEntry, StoredLinesTheStripRefusesAreKeptAsThePrintoutReadsThem) {
     EXPECT_EQ(two[LineEntry::kUnitPrice], QString::fromUtf8(c.price2));
     EXPECT_EQ(two[LineEntry::kAmount], QString::fromUtf8(c.amount2));
   }
-  // Lines the strip takes again as they are loaded: a "." read as ",", any rate kept.
-  for (const char* stored : {"R1;Prestation;1.5;10;20;0", "R1;Prestation;2;10,000;abc;0", "R;D;-1;0;0;150"}) {
-    EXPECT_TRUE(LineEntry::entersAgain(DocumentText::readLine(QString::fromUtf8(stored)))) << stored;
+  // Lines the strip takes again as they are loaded: a "." read as ",", the price excluding VAT,
+  // any rate kept; each gets the row the strip shows for it.
+  const Case entered[] = {
+      {"R1;Prestation;1.5;10;20;0", {"R1", "Prestation", "1,5", "10,000", "15,000", "0", "20"}, "10,00", "15,00"},
+      {"R1;Prestation;2;10,000;abc;0", {"R1", "Prestation", "2", "10,000", "20,000", "0", "abc"}, "10,00", "20,00"},
+      {"R;D;-1;0,0005;0;150", {"R", "D", "-1", "0,001", "-0,001", "150", "0"}, "0,00", "0,00"},
+  };
+  for (const Case& c : entered) {
+    SCOPED_TRACE(c.stored);
+    const DocumentText::Line line = DocumentText::readLine(QString::fromUtf8(c.stored));
+    EXPECT_TRUE(LineEntry::entersAgain(line));
+    const LineEntry::Result three = LineEntry::enterStored(line, 3);
+    const LineEntry::Result two = LineEntry::enterStored(line, 2);
+    ASSERT_EQ(three.refusal, Refusal::None);
+    for (int i = 0; i < LineEntry::kColumns; ++i) EXPECT_EQ(three.cells[i], QString::fromUtf8(c.cells[i])) << i;
+    EXPECT_EQ(two.cells[LineEntry::kUnitPrice], QString::fromUtf8(c.price2));
+    EXPECT_EQ(two.cells[LineEntry::kAmount], QString::fromUtf8(c.amount2));
   }
 }
 

@@ -70,6 +70,50 @@ TEST(DateText, ShowsAndStoresDates) {
   EXPECT_FALSE(DateText::fromDisplay(QStringLiteral("31/02/2005")).isValid());
 }
 
+TEST(DateText, KeepsADayMonthOrYear0AsStoredAndCountsItAsTheFirstDayOfItsMonthOrYear) {
+  const struct {
+    const char* sql;
+    const char* shown;
+    QDate counted;
+  } cases[] = {
+      {"2009-05-17", "17/05/2009", QDate(2009, 5, 17)},
+      {"2009-05-00", "00/05/2009", QDate(2009, 5, 1)},
+      {"2009-00-00", "00/00/2009", QDate(2009, 1, 1)},
+      {"2009-00-15", "15/00/2009", QDate(2009, 1, 1)},
+      {"0000-00-00", "00/00/0000", QDate()},
+      {"0000-05-17", "17/05/0000", QDate()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql);
+    const StoredDate fromSql = DateText::fromSql(QString::fromUtf8(c.sql));
+    ASSERT_TRUE(fromSql.isValid());
+    EXPECT_EQ(DateText::display(fromSql), QString::fromUtf8(c.shown));
+    EXPECT_EQ(DateText::sql(fromSql), QString::fromUtf8(c.sql));
+    EXPECT_EQ(DateText::fromDisplay(QString::fromUtf8(c.shown)), fromSql);
+    EXPECT_EQ(fromSql.countedDay(), c.counted);
+  }
+  // What a DATE column cannot hold is no date, and shows as nothing.
+  for (const char* text : {"2009-02-30", "2009-13-01", "2009-05-32", "2009-5-1", "", "10000-01-01"}) {
+    EXPECT_FALSE(DateText::fromSql(QString::fromUtf8(text)).isValid()) << text;
+  }
+  for (const char* text : {"30/02/2009", "1/5/2009", "01/13/2009", "", "00-05-2009"}) {
+    EXPECT_FALSE(DateText::fromDisplay(QString::fromUtf8(text)).isValid()) << text;
+  }
+  EXPECT_EQ(DateText::display(StoredDate()), QString());
+  EXPECT_EQ(DateText::sql(QDate()), QString());
+
+  // A period that starts on the first of a month takes in its day 0, on 1 January its month 0.
+  const struct {
+    QDate day;
+    const char* first;
+  } starts[] = {{QDate(2009, 5, 2), "2009-05-02"},
+                {QDate(2009, 5, 1), "2009-05-00"},
+                {QDate(2009, 1, 1), "2009-00-00"}};
+  for (const auto& s : starts) {
+    EXPECT_EQ(DateText::sql(DateText::firstCountedOn(s.day)), QString::fromUtf8(s.first)) << s.first;
+  }
+}
+
 TEST(Windows1252, EncodesDecodesAndReportsWhatItCannotWrite) {
   const QString text = QStringLiteral("Société € œ “Ÿ” 100 %");
   const auto bytes = Windows1252::encode(text);

@@ -105,9 +105,9 @@ std::optional<QByteArray> fileValue(const Table& table, const Column& column, co
       text = QString::number(value.toLongLong());
       break;
     case Kind::Date: {
-      const QDate date = value.typeId() == QMetaType::QDate
-                             ? value.toDate()
-                             : QDate::fromString(plainText(value).left(10), Qt::ISODate);
+      // Read as its text, a date keeps its parts 0 ("00/05/2009" for '2009-05-00').
+      const StoredDate date = value.typeId() == QMetaType::QDate ? StoredDate(value.toDate())
+                                                                 : DateText::fromSql(plainText(value));
       if (!date.isValid()) {
         *problem = QStringLiteral("ne contient pas une date valide");
         return std::nullopt;
@@ -188,7 +188,8 @@ QString cannotRead(const Table& table, const QString& driverText) {
       .arg(table.name, driverText);
 }
 
-// A date as the database writes it for the file: exactly "DD/MM/YYYY", a day of the calendar.
+// A date as the database writes it for the file: exactly "DD/MM/YYYY", a date the tables hold,
+// parts 0 included ("00/05/2009").
 bool isFileDate(QByteArrayView text) {
   if (text.size() != 10 || text[2] != '/' || text[5] != '/') return false;
   int parts[3] = {0, 0, 0};
@@ -200,7 +201,7 @@ bool isFileDate(QByteArrayView text) {
       parts[p] = parts[p] * 10 + (text[i] - '0');
     }
   }
-  return QDate::isValid(parts[2], parts[1], parts[0]);
+  return StoredDate::of(parts[2], parts[1], parts[0]).isValid();
 }
 
 // The Windows-1252 bytes of a UTF-8 text, appended to *out; false when a character has none.
@@ -323,9 +324,16 @@ bool writeNumberedTable(const Database& db, const Table& table, Output& out, QSt
                           QStringLiteral("La base de données n'a pas rendu toutes les lignes de la table."));
       return false;
     }
-    Query row = db.run(QStringLiteral("SELECT * FROM ") + table.name + QStringLiteral(" WHERE ") + key +
-                           QStringLiteral(" = ?"),
-                       {*rowKey});
+    // Every column by name, a date as its text: the driver reads a date with a part 0 as none.
+    QStringList columns;
+    for (const Column& column : table.columns) {
+      columns << (column.kind == Kind::Date ? QStringLiteral("CAST(%1 AS CHAR) AS %1").arg(column.name)
+                                            : column.name);
+    }
+    Query row =
+        db.run(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                   table.name + QStringLiteral(" WHERE ") + key + QStringLiteral(" = ?"),
+               {*rowKey});
     if (!row.ok()) {
       *error = cannotRead(table, row.error());
       return false;
@@ -538,8 +546,8 @@ std::optional<int> fileInteger(QByteArrayView text) {
   return static_cast<int>(value);
 }
 
-// "DD/MM/YYYY" (a one-digit day or month is taken too) as the database is given a date,
-// "YYYY-MM-DD"; nothing for any other text.
+// "DD/MM/YYYY" (a one-digit day or month is taken too), a date the tables hold, parts 0 included
+// ("00/05/2009"), as the database is given it, "YYYY-MM-DD"; nothing for any other text.
 std::optional<QByteArray> sqlDate(QByteArrayView text) {
   int parts[3] = {0, 0, 0};
   int part = 0;
@@ -557,7 +565,7 @@ std::optional<QByteArray> sqlDate(QByteArrayView text) {
   }
   if (part != 2 || digitsOfPart != 4) return std::nullopt;
   const int day = parts[0], month = parts[1], year = parts[2];
-  if (!QDate::isValid(year, month, day)) return std::nullopt;
+  if (!StoredDate::of(year, month, day).isValid()) return std::nullopt;
   QByteArray sql(10, Qt::Uninitialized);
   std::snprintf(sql.data(), 11, "%04d-%02d-%02d", year, month, day);
   return sql;

@@ -18,7 +18,8 @@ constexpr int kAmountField = 7;
 
 // Order deposits, the orders in the order of their ids, each order's deposits by date.
 const char* const kOrderDeposits =
-    "SELECT f.numero_facture, f.client, a.date_acompte, a.mode_paiement, a.montant "
+    "SELECT f.numero_facture, f.client, CAST(a.date_acompte AS CHAR) AS date_acompte, a.mode_paiement, "
+    "a.montant "
     "FROM facture f JOIN acompte a ON a.id_facture = f.id_facture "
     "WHERE f.type_facture = ? AND a.date_acompte >= ? AND a.date_acompte <= ? "
     "ORDER BY f.id_facture, a.date_acompte, a.id_acompte";
@@ -27,13 +28,13 @@ const char* const kOrderDeposits =
 // visited. A deposit carried from an order (non-empty provenance) stands under its order.
 const char* const kInvoiceDeposits =
     "SELECT f.id_facture, f.numero_facture, f.client, c.categorie, 0 AS sorte, "
-    "a.id_acompte AS id_ligne, a.date_acompte AS date_ligne, a.mode_paiement, a.montant "
+    "a.id_acompte AS id_ligne, CAST(a.date_acompte AS CHAR) AS date_ligne, a.mode_paiement, a.montant "
     "FROM facture f JOIN categorie c ON c.id_categorie = f.id_categorie "
     "JOIN acompte a ON a.id_facture = f.id_facture "
     "WHERE f.type_facture = ? AND a.provenance = ? AND a.date_acompte >= ? AND a.date_acompte <= ?";
 const char* const kInvoicePayments =
     "SELECT f.id_facture, f.numero_facture, f.client, c.categorie, 1 AS sorte, "
-    "v.id_versement AS id_ligne, v.date_versement AS date_ligne, v.mode_paiement, v.montant "
+    "v.id_versement AS id_ligne, CAST(v.date_versement AS CHAR) AS date_ligne, v.mode_paiement, v.montant "
     "FROM facture f JOIN categorie c ON c.id_categorie = f.id_categorie "
     "JOIN versement v ON v.id_facture = f.id_facture "
     "WHERE f.type_facture = ? AND v.date_versement >= ? AND v.date_versement <= ?";
@@ -41,7 +42,8 @@ const char* const kInvoicePayments =
 const char* const kInvoiceOrder = " ORDER BY id_facture, sorte, date_ligne, id_ligne";
 
 const char* const kCreditNotes =
-    "SELECT numero_facture, client, date_creation, contenu, transforme FROM facture "
+    "SELECT numero_facture, client, CAST(date_creation AS CHAR) AS date_creation, contenu, transforme "
+    "FROM facture "
     "WHERE type_facture = ? AND date_creation >= ? AND date_creation <= ? ORDER BY id_facture";
 
 const char* const kLinkedInvoice = "SELECT numero_facture FROM facture WHERE id_facture = ?";
@@ -147,7 +149,8 @@ QString line(const QStringList& fields) {
 Result write(const Database& db, const Choices& c, const QString& fichier) {
   Result result;
   FileText file(result);
-  const Value debut(c.debut);
+  // A date with a day 0 counts as the first day of its month, one with a month 0 as 1 January.
+  const Value debut(DateText::firstCountedOn(c.debut));
   const Value fin(c.fin);
 
   if (c.bonsDeCommande && c.acomptes) {

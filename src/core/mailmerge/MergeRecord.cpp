@@ -31,8 +31,9 @@ bool MergeRecord::read(const Database& db, MergeMode mode, int id, const QString
   const bool invoice = mode == MergeMode::Facture;
   const QString sql =
       invoice ? QStringLiteral(
-                    "SELECT f.numero_facture, f.date_creation, f.contenu, f.port, f.acompte, "
-                    "f.commentaires, %1 FROM facture f INNER JOIN client c ON c.id_client = f.id_client "
+                    "SELECT f.numero_facture, CAST(f.date_creation AS CHAR) AS date_creation, f.contenu, "
+                    "f.port, f.acompte, f.commentaires, %1 FROM facture f "
+                    "INNER JOIN client c ON c.id_client = f.id_client "
                     "WHERE f.id_facture = ?")
                     .arg(kClientColumns)
               : QStringLiteral("SELECT %1 FROM client c WHERE c.id_client = ?").arg(kClientColumns);
@@ -44,7 +45,7 @@ bool MergeRecord::read(const Database& db, MergeMode mode, int id, const QString
   // One row is expected; should there be more, the last one counts.
   QString civilite, nom, prenom, societe, adresse, cp, ville, pays, tel, gsm, fax, email;
   QString contenu, commentaires;
-  QDate date;
+  StoredDate date;
   int numero = 0;
   double port = 0;
   double acompte = 0;

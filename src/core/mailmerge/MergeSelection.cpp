@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "core/Database.h"
+#include "core/DateText.h"
 #include "core/DocumentKind.h"
 #include "core/NumberText.h"
 
@@ -52,7 +53,8 @@ bool select(const Database& db, const MergeCriteria& criteria, std::vector<Merge
           clientConditions(criteria, values);
     if (criteria.categories) sql += categoryCondition(*criteria.categories, values);
     sql += QStringLiteral(" AND f.date_creation >= ? AND f.date_creation <= ? ORDER BY f.id_facture");
-    values.push_back(criteria.debut);
+    // A creation date with a day 0 counts as the first day of its month.
+    values.push_back(DateText::firstCountedOn(criteria.debut));
     values.push_back(criteria.fin);
   } else if (criteria.categories) {
     values.push_back(DocumentKind::kFacture);

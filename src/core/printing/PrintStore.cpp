@@ -2,6 +2,7 @@
 
 #include "core/DateText.h"
 #include "core/DocumentKind.h"
+#include "core/DocumentRecord.h"
 #include "core/NumberText.h"
 
 namespace PrintStore {
@@ -21,7 +22,9 @@ PrintedDocument read(const Database& db, int idFacture) {
   int idClient = 0;
   QString snapshot;
   bool found = false;
-  Query facture = db.run(QStringLiteral("SELECT * FROM facture WHERE id_facture = ?"), {idFacture});
+  Query facture = db.run(QStringLiteral("SELECT %1 FROM facture WHERE id_facture = ?")
+                             .arg(QLatin1String(DocumentRecord::kColumns)),
+                         {idFacture});
   while (facture.next()) {
     found = true;
     numero = facture.integer("numero_facture");

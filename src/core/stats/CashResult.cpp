@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/Database.h"
+#include "core/DateText.h"
 #include "core/NumberText.h"
 #include "core/stats/StatsDates.h"
 
@@ -43,19 +44,21 @@ struct MonthCash {
 using Months = std::map<int, MonthCash>;  // by StatsDates::monthIndex
 
 // Reads the outflows, then the cash payments, then the cash deposits taken on the document
-// itself, of every day from `first` to `last`, into the months they belong to. Only the amounts
-// that count are read, so a cheque's amount never stops the cash figures.
-Figure readMonths(const Database& db, const QDate& first, const QDate& last, Months& months) {
-  Query outflows =
-      db.run(QStringLiteral(
-                 "SELECT date_sortie, montant_sortie FROM sorties_espece WHERE date_sortie BETWEEN ? AND ?"),
-             {first, last});
+// itself, of every day from `first` to `last`, into the months they belong to: a date with a
+// day 0 counts in its month, one with a month 0 in January. Only the amounts that count are
+// read, so a cheque's amount never stops the cash figures.
+Figure readMonths(const Database& db, const QDate& firstDay, const QDate& last, Months& months) {
+  const StoredDate first = DateText::firstCountedOn(firstDay);
+  Query outflows = db.run(QStringLiteral("SELECT CAST(date_sortie AS CHAR) AS date_sortie, montant_sortie "
+                                         "FROM sorties_espece WHERE date_sortie BETWEEN ? AND ?"),
+                          {first, last});
   if (!outflows.ok()) return refusal(outflows.error());
   while (outflows.next()) {
     const QString amount = outflows.text("montant_sortie");
     const std::optional<double> value = NumberText::parse(amount);
     if (!value) return notComputable(notANumber(amount));
-    months[StatsDates::monthIndex(outflows.date("date_sortie"))].outflows += *value;
+    const QDate day = outflows.date("date_sortie").countedDay();
+    if (day.isValid()) months[StatsDates::monthIndex(day)].outflows += *value;
   }
 
   struct Source {
@@ -64,10 +67,11 @@ Figure readMonths(const Database& db, const QDate& first, const QDate& last, Mon
     bool deposits;
   };
   const Source sources[] = {
-      {"SELECT date_versement, mode_paiement, montant FROM versement WHERE date_versement BETWEEN ? AND ?",
+      {"SELECT CAST(date_versement AS CHAR) AS date_versement, mode_paiement, montant FROM versement "
+       "WHERE date_versement BETWEEN ? AND ?",
        "date_versement", false},
-      {"SELECT date_acompte, mode_paiement, montant, provenance FROM acompte WHERE date_acompte BETWEEN ? "
-       "AND ?",
+      {"SELECT CAST(date_acompte AS CHAR) AS date_acompte, mode_paiement, montant, provenance FROM acompte "
+       "WHERE date_acompte BETWEEN ? AND ?",
        "date_acompte", true},
   };
   for (const Source& source : sources) {
@@ -79,7 +83,8 @@ Figure readMonths(const Database& db, const QDate& first, const QDate& last, Mon
       const QString amount = rows.text("montant");
       const std::optional<double> value = NumberText::parse(amount);
       if (!value) return notComputable(notANumber(amount));
-      months[StatsDates::monthIndex(rows.date(source.date))].cash += *value;
+      const QDate day = rows.date(source.date).countedDay();
+      if (day.isValid()) months[StatsDates::monthIndex(day)].cash += *value;
     }
   }
   return figure({});

@@ -102,7 +102,10 @@ QString readMonth(const Database& db, const StatsDates::Month& month, const std:
       if (it == column.end()) continue;
       const std::optional<double> value = NumberText::parse(q.text("montant"));
       if (!value) continue;
-      Cell& cell = rows.cells[q.date(source.date).day() - 1][it->second];
+      // The month's days only: a date with a day 0 names none of them.
+      const int day = q.date(source.date).day();
+      if (day < 1 || day > days) continue;
+      Cell& cell = rows.cells[day - 1][it->second];
       (source.deposits ? cell.deposits : cell.payments)
           .push_back({*value, CashResult::isCashMode(q.text("mode_paiement"))});
     }
@@ -114,7 +117,9 @@ QString readMonth(const Database& db, const StatsDates::Month& month, const std:
              {month.first(), month.last()});
   if (!outflows.ok()) return outflows.error();
   while (outflows.next()) {
-    rows.outflows[outflows.date("date_sortie").day() - 1].push_back(
+    const int day = outflows.date("date_sortie").day();
+    if (day < 1 || day > days) continue;
+    rows.outflows[day - 1].push_back(
         {NumberText::parse(outflows.text("montant_sortie")), outflows.text("justificatif_sortie")});
   }
   return {};

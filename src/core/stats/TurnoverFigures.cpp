@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/Database.h"
+#include "core/DateText.h"
 #include "core/NumberText.h"
 
 namespace TurnoverFigures {
@@ -33,18 +34,21 @@ Result compute(const Database& db, const QString& annee, const QString& idCatego
     bool deposits;
   };
   const Source sources[] = {
-      {"SELECT date_versement, montant FROM versement WHERE date_versement BETWEEN ? AND ?",
-       "SELECT v.date_versement, v.montant FROM versement v INNER JOIN facture f ON f.id_facture = "
-       "v.id_facture "
+      {"SELECT CAST(date_versement AS CHAR) AS date_versement, montant FROM versement "
+       "WHERE date_versement BETWEEN ? AND ?",
+       "SELECT CAST(v.date_versement AS CHAR) AS date_versement, v.montant FROM versement v "
+       "INNER JOIN facture f ON f.id_facture = v.id_facture "
        "WHERE v.date_versement BETWEEN ? AND ? AND f.id_categorie = ?",
        "date_versement", false},
-      {"SELECT date_acompte, montant, provenance FROM acompte WHERE date_acompte BETWEEN ? AND ?",
-       "SELECT a.date_acompte, a.montant, a.provenance FROM acompte a INNER JOIN facture f ON f.id_facture = "
-       "a.id_facture "
+      {"SELECT CAST(date_acompte AS CHAR) AS date_acompte, montant, provenance FROM acompte "
+       "WHERE date_acompte BETWEEN ? AND ?",
+       "SELECT CAST(a.date_acompte AS CHAR) AS date_acompte, a.montant, a.provenance FROM acompte a "
+       "INNER JOIN facture f ON f.id_facture = a.id_facture "
        "WHERE a.date_acompte BETWEEN ? AND ? AND f.id_categorie = ?",
        "date_acompte", true},
   };
-  const QDate first(*year, 1, 1);
+  // Dates with a part 0 count in the year too ('2009-00-00' comes before 1 January).
+  const StoredDate first = DateText::firstCountedOn(QDate(*year, 1, 1));
   const QDate last(*year, 12, 31);
   for (const Source& source : sources) {
     Query q = allCategories ? db.run(QString::fromLatin1(source.all), {first, last})
@@ -64,7 +68,11 @@ Result compute(const Database& db, const QString& annee, const QString& idCatego
         r.error = QStringLiteral("Le montant enregistré « %1 » n'est pas un nombre.").arg(amount);
         return r;
       }
-      r.months[q.date(source.date).month() - 1] += *value;
+      // A day 0 counts in its month, a month 0 in January; a date that counts in no month of
+      // the year indexes none.
+      const QDate day = q.date(source.date).countedDay();
+      if (!day.isValid() || day.year() != *year) continue;
+      r.months[day.month() - 1] += *value;
     }
   }
 

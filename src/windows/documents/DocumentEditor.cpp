@@ -336,7 +336,7 @@ void DocumentEditor::Form_Load() {
   setGeometry(Twips::toPixels(kDesignedLeft), Twips::toPixels(kDesignedTop), width(), height());
   ClearFormDevis();
   createColumns();
-  // Beside the editor the reference picker is shown or hidden as Form1.selectref_affiche says.
+  // Beside the editor the reference picker is shown or hidden as the main window's selectref_affiche says.
   MainWindow& main = MainWindow::get();
   if (main.selectref_affiche == 1) {
     form<FormSelectRef>().show();
@@ -511,37 +511,10 @@ void DocumentEditor::modification_layer() {
   if (depositBox_) depositBox_->setText(row->acompte);
   commentaires->setPlainText(DocumentText::decodeComments(row->commentaires, design_.commentMarkerCase));
 
-  // Each stored line goes through the add routine as a line typed excluding VAT, with its own
-  // rate, whether or not the rate list holds it. The rate list shows each line's rate in turn,
-  // so the last line's rate stays selected; a rate the list does not hold leaves none selected.
-  // A line that the add routine would refuse is never dropped: it is kept as it was stored, and
-  // the user is told which.
-  std::vector<LineEntry::KeptLine> kept;
-  int number = 0;
-  for (const DocumentText::Line& line : DocumentText::readContenu(row->contenu)) {
-    ++number;
-    if (!LineEntry::entersAgain(line)) {
-      addKeptLine(line);
-      kept.push_back({number, line.stored});
-      continue;
-    }
-    {
-      const QSignalBlocker quiet(tva);
-      int shown = -1;
-      for (int i = 0; i < tva->count(); ++i) {
-        if (tva->itemText(i) == line.rateText) shown = i;
-      }
-      tva->setCurrentIndex(shown);
-    }
-    reference->setText(line.reference);
-    designation->setText(line.designation);
-    qte->setText(line.quantityText);
-    puht->setText(line.unitPriceText);
-    r->setText(line.discountText);
-    ht->setChecked(true);
-    addEnteredLine(line.rateText);
-  }
+  const std::vector<LineEntry::KeptLine> kept = enterStoredLines(DocumentText::readContenu(row->contenu));
 
+  // The lists, which select the stored client and category; the client's purchase total is
+  // computed then, once, for the client the document is for.
   refillLists(OnError::Stop);
   if (!kept.empty()) {
     const LineEntry::Message m = LineEntry::keptLinesMessage(kept);
@@ -661,19 +634,60 @@ void DocumentEditor::addEnteredLine(const std::optional<QString>& storedRate) {
   RefreshTotalClient();
 }
 
-QTreeWidgetItem* DocumentEditor::appendRow(const LineEntry::Cells& cells) {
+QTreeWidgetItem* DocumentEditor::newRow(const LineEntry::Cells& cells) {
   auto* row = new QTreeWidgetItem;
   for (int i = 0; i < LineEntry::kColumns; ++i) {
     row->setText(i, cells[i]);
     row->setTextAlignment(i, kGridColumns[i].alignment | Qt::AlignVCenter);
   }
-  ListDevis->addTopLevelItem(row);
   return row;
 }
 
-void DocumentEditor::addKeptLine(const DocumentText::Line& line) {
-  appendRow(LineEntry::keptCells(line, design_.unitPriceDecimals))->setData(0, kKeptLineRole, line.stored);
-  Recalcul();
+void DocumentEditor::appendRow(const LineEntry::Cells& cells) {
+  ListDevis->addTopLevelItem(newRow(cells));
+}
+
+std::vector<LineEntry::KeptLine> DocumentEditor::enterStoredLines(const std::vector<DocumentText::Line>& lines) {
+  // Each stored line is checked as the add routine checks a line typed excluding VAT with its own
+  // rate, whether or not the rate list holds it, and its row is the one that routine would show.
+  // A line that the add routine would refuse is never dropped: it is kept as it was stored. The
+  // rows go into the grid together and the totals are computed once, from the whole grid.
+  std::vector<LineEntry::KeptLine> kept;
+  QList<QTreeWidgetItem*> rows;
+  const QString* lastRate = nullptr;
+  int number = 0;
+  for (const DocumentText::Line& line : lines) {
+    ++number;
+    const LineEntry::Result entered = LineEntry::enterStored(line, design_.unitPriceDecimals);
+    if (entered.refusal == LineEntry::Refusal::None) {
+      rows << newRow(entered.cells);
+      lastRate = &line.rateText;
+      continue;
+    }
+    QTreeWidgetItem* row = newRow(LineEntry::keptCells(line, design_.unitPriceDecimals));
+    row->setData(0, kKeptLineRole, line.stored);
+    rows << row;
+    kept.push_back({number, line.stored});
+  }
+  ListDevis->addTopLevelItems(rows);
+  if (lastRate) {
+    // The strip as the add routine leaves it after the last line it entered: that line's rate
+    // shown in the rate list (none when the list does not hold it; the last of equal texts),
+    // TTC the entry mode again, the boxes emptied and no discount.
+    {
+      const QSignalBlocker quiet(tva);
+      int shown = -1;
+      for (int i = 0; i < tva->count(); ++i) {
+        if (tva->itemText(i) == *lastRate) shown = i;
+      }
+      tva->setCurrentIndex(shown);
+    }
+    ttc->setChecked(true);
+    for (QLineEdit* box : {reference, designation, qte, puht}) box->clear();
+    r->setText(QStringLiteral("0"));
+  }
+  if (!rows.isEmpty()) Recalcul();
+  return kept;
 }
 
 void DocumentEditor::btn_supprimer_Click() {
@@ -883,7 +897,7 @@ void DocumentEditor::btn_enregistrer_Click() {
   auto refuse = [](const QString& message) {
     MsgBox(message, MsgStyle::Exclamation, QStringLiteral("Erreur bloquante"));
   };
-  const QDate date = DateText::fromDisplay(lbl_date->text());
+  const StoredDate date = DateText::fromDisplay(lbl_date->text());
   if (lbl_date->text().isEmpty() || !date.isValid()) {
     refuse(QStringLiteral("La date du jour n'a pas été correctement insérée, merci de contacter le développeur de Brevix."));
     return;

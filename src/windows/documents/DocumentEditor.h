@@ -247,12 +247,15 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
   void createColumns();
   // The texts and buttons shared by both layers: a new document's, or a stored one's.
   void showLayer(bool stored);
-  // Adds the strip's line; a stored line passes its rate text, which the rate list need not hold.
+  // Adds the strip's line; a line that keeps its own rate (one copied from an invoice) passes its
+  // rate text, which the rate list need not hold.
   void addEnteredLine(const std::optional<QString>& storedRate);
-  // Appends a grid row of these seven cells.
-  QTreeWidgetItem* appendRow(const LineEntry::Cells& cells);
-  // Appends a stored line that the strip refuses, kept as it was stored.
-  void addKeptLine(const DocumentText::Line& line);
+  // A grid row of these seven cells, not yet in the grid; and one appended to it.
+  static QTreeWidgetItem* newRow(const LineEntry::Cells& cells);
+  void appendRow(const LineEntry::Cells& cells);
+  // Puts a stored document's lines into the grid, in their stored order, and computes the totals;
+  // returns the lines kept as they were stored, which the strip refuses.
+  std::vector<LineEntry::KeptLine> enterStoredLines(const std::vector<DocumentText::Line>& lines);
   void btn_supprimer_Click();
   void btn_selection_client_Click();
   void btn_nouveauclient_Click();

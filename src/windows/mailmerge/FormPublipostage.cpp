@@ -11,15 +11,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "windows/clients/ClientPictures.h"
+#include "core/Database.h"
 #include "core/DocumentStore.h"
 #include "core/mailmerge/DocumentGenerator.h"
 #include "core/mailmerge/InvoiceFigures.h"
 #include "platform/BrowseDialog.h"
 #include "platform/Desktop.h"
-#include "platform/Forms.h"
+#include "platform/MainWindow.h"
 #include "platform/MessageBox.h"
-#include "windows/shell/Form1.h"
+#include "windows/clients/ClientPictures.h"
 
 namespace {
 
@@ -138,7 +138,7 @@ void FormPublipostage::Form_Load() {
 }
 
 void FormPublipostage::Reset() {
-  const Database& cnx = form<Form1>().cnx;
+  const Database& cnx = MainWindow::get().cnx;
   ListVille->clear();
   ListVille->addItem(QStringLiteral(" Toutes les villes"), QStringLiteral("Toutes"));
   Query villes = cnx.run(QStringLiteral("SELECT distinct(ville) as ville FROM client ORDER BY ville ASC"));
@@ -181,7 +181,8 @@ void FormPublipostage::achat_categorie_non_Click() {
 
 void FormPublipostage::achat_categorie_oui_Click() {
   ListCategories->clear();
-  Query categories = form<Form1>().cnx.run(QStringLiteral("SELECT * FROM categorie ORDER BY categorie ASC"));
+  Query categories =
+      MainWindow::get().cnx.run(QStringLiteral("SELECT * FROM categorie ORDER BY categorie ASC"));
   while (categories.next()) {
     auto* item = new QListWidgetItem(categories.text("categorie"), ListCategories);
     item->setData(kKeyRole, u'#' + QString::number(categories.integer("id_categorie")));
@@ -238,7 +239,7 @@ void FormPublipostage::calcul_total(const QString& contenu, double port, double 
 }
 
 void FormPublipostage::calcul_versement(const QString& id_facture) {
-  total_versements = DocumentStore::paymentsTotal(form<Form1>().cnx, id_facture.toInt());
+  total_versements = DocumentStore::paymentsTotal(MainWindow::get().cnx, id_facture.toInt());
 }
 
 // ---- The run
@@ -315,10 +316,10 @@ void FormPublipostage::btn_lancer_Click() {
     attention(problem);
     return;
   }
-  const Database& cnx = form<Form1>().cnx;
+  const Database& cnx = MainWindow::get().cnx;
   DocumentGenerator generator(
       cnx, {Desktop::current().programFolder(), txt_fichier_etiquette->text(), txt_fichier_lettre->text(),
-            txt_repertoire->text(), form<Form1>().devise});
+            txt_repertoire->text(), MainWindow::get().devise});
   QString error;
   if (!generator.check(&error)) {
     attention(error);
@@ -344,7 +345,7 @@ void FormPublipostage::btn_lancer_Click() {
 
 void FormPublipostage::btn_fermer_Click() {
   hide();
-  Form1& main = form<Form1>();
+  MainWindow& main = MainWindow::get();
   main.setEnabled(true);
   main.show();
   main.activateWindow();

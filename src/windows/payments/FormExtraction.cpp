@@ -8,9 +8,8 @@
 #include <QPushButton>
 
 #include "platform/Desktop.h"
-#include "platform/Forms.h"
+#include "platform/MainWindow.h"
 #include "platform/MessageBox.h"
-#include "windows/shell/Form1.h"
 
 namespace {
 
@@ -127,7 +126,7 @@ void FormExtraction::btn_extraction_Click() {
     MsgBox(refusal, MsgStyle::Exclamation, QStringLiteral("Attention"));
     return;
   }
-  const PaymentExport::Result result = PaymentExport::write(form<Form1>().cnx, c, txt_fichier->text());
+  const PaymentExport::Result result = PaymentExport::write(MainWindow::get().cnx, c, txt_fichier->text());
   if (!result.ok()) {
     MsgBox(result.error, MsgStyle::Exclamation, QStringLiteral("Attention"));
     return;
@@ -138,7 +137,7 @@ void FormExtraction::btn_extraction_Click() {
 }
 
 void FormExtraction::btn_fermer_Click() {
-  Form1& main = form<Form1>();
+  MainWindow& main = MainWindow::get();
   main.setEnabled(true);
   hide();
   main.activateWindow();

@@ -9,14 +9,13 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
-#include "platform/ErrorPolicy.h"
 #include "core/CashOutflows.h"
 #include "core/PaymentRows.h"
 #include "core/TypedText.h"
 #include "platform/Desktop.h"
-#include "platform/Forms.h"
+#include "platform/ErrorPolicy.h"
+#include "platform/MainWindow.h"
 #include "platform/MessageBox.h"
-#include "windows/shell/Form1.h"
 
 namespace {
 
@@ -109,7 +108,7 @@ void FormSortiesEspeces::Reset() {
     const QSignalBlocker quiet(dtp_date_sortie);
     dtp_date_sortie->setDate(Desktop::current().today());
   }
-  lbl_devise->setText(form<Form1>().devise);
+  lbl_devise->setText(MainWindow::get().devise);
   ClearSaisie();
   AjusteColonnes();
   RefreshSorties();
@@ -127,7 +126,7 @@ void FormSortiesEspeces::ClearSaisie() {
 }
 
 void FormSortiesEspeces::RefreshSorties() {
-  const CashOutflows::Day day = CashOutflows::ofDay(form<Form1>().cnx, dtp_date_sortie->date());
+  const CashOutflows::Day day = CashOutflows::ofDay(MainWindow::get().cnx, dtp_date_sortie->date());
   {
     // Emptying and filling the list is not a user's choice of row.
     const QSignalBlocker quiet(ListSorties);
@@ -177,7 +176,7 @@ void FormSortiesEspeces::ListSorties_Click() {
     return;
   }
   // A row that cannot be read (gone meanwhile, or refused) leaves the entry as it is.
-  const std::optional<CashOutflow> outflow = CashOutflows::find(form<Form1>().cnx, id.toInt());
+  const std::optional<CashOutflow> outflow = CashOutflows::find(MainWindow::get().cnx, id.toInt());
   if (!outflow) return;
   txt_justificatif_sortie->setText(outflow->justification);
   txt_montant_sortie->setText(outflow->amount);
@@ -186,8 +185,8 @@ void FormSortiesEspeces::ListSorties_Click() {
 void FormSortiesEspeces::btn_ajouter_Click() {
   const std::optional<QString> amount = checkedAmount();
   if (!amount) return;
-  const WriteResult written =
-      CashOutflows::add(form<Form1>().cnx, dtp_date_sortie->date(), *amount, txt_justificatif_sortie->text());
+  const WriteResult written = CashOutflows::add(MainWindow::get().cnx, dtp_date_sortie->date(), *amount,
+                                                txt_justificatif_sortie->text());
   if (!written.done()) {
     reportDatabaseError(written.error);
     return;
@@ -206,7 +205,7 @@ void FormSortiesEspeces::btn_modifier_Click() {
   }
   if (!confirmed("Voulez-vous vraiment modifier cette sortie ?")) return;
   const WriteResult written =
-      CashOutflows::change(form<Form1>().cnx, id.toInt(), *amount, txt_justificatif_sortie->text());
+      CashOutflows::change(MainWindow::get().cnx, id.toInt(), *amount, txt_justificatif_sortie->text());
   if (written.status == WriteResult::Status::Refused) {
     reportDatabaseError(written.error);
     return;
@@ -228,7 +227,7 @@ void FormSortiesEspeces::btn_supprimer_Click() {
     return;
   }
   if (!confirmed("Voulez-vous vraiment supprimer cette sortie ?")) return;
-  const WriteResult written = CashOutflows::remove(form<Form1>().cnx, id.toInt());
+  const WriteResult written = CashOutflows::remove(MainWindow::get().cnx, id.toInt());
   if (!written.done()) {
     reportDatabaseError(written.error);
     return;
@@ -239,7 +238,7 @@ void FormSortiesEspeces::btn_supprimer_Click() {
 
 void FormSortiesEspeces::btn_fermer_Click() {
   hide();
-  Form1& main = form<Form1>();
+  MainWindow& main = MainWindow::get();
   main.setEnabled(true);
   main.activateWindow();
 }

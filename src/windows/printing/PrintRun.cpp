@@ -1,19 +1,16 @@
 #include "windows/printing/PrintRun.h"
 
-#include <QTreeWidget>
-
 #include "core/printing/PrintLayout.h"
 #include "core/printing/PrintStore.h"
 #include "platform/Desktop.h"
+#include "platform/MainWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/PrintPreview.h"
-#include "windows/shell/Form1.h"
-#include "windows/shell/Register.h"
 
 namespace PrintRun {
 namespace {
 
-PrintSettings settingsOf(const Form1& f) {
+PrintSettings settingsOf(const Configuration& f) {
   PrintSettings s;
   s.logo = f.logo;
   s.ligneEntete = {f.ligne1_entete, f.ligne2_entete, f.ligne3_entete, f.ligne4_entete, f.ligne5_entete};
@@ -34,20 +31,19 @@ PrintSettings settingsOf(const Form1& f) {
 
 }  // namespace
 
-void btn_imprimer_Click(Form1& f) {
+void btn_imprimer_Click(MainWindow& f) {
   // Settings changed from another workstation reach the printout; the calculator keeps its path.
   Query configuration = PrintStore::configuration(f.cnx);
   while (configuration.next()) f.readConfiguration(configuration, {QStringLiteral("calculatrice")});
   if (f.logo.isEmpty()) f.logo = Desktop::current().programFolder() + QStringLiteral("/Images/Logo.bmp");
 
-  QTreeWidgetItem* row = f.List->currentItem();
-  if (f.List->topLevelItemCount() == 0 || !row || !row->isSelected()) {
+  const std::optional<int> selected = f.takeSelectedDocument();
+  if (!selected) {
     MsgBox(QStringLiteral("Aucune piéce commerciale à imprimer !"), MsgStyle::Exclamation,
            QStringLiteral("Erreur bloquante"));
     return;
   }
-  f.ligne_selectionnee = f.List->indexOfTopLevelItem(row) + 1;
-  const int id = RegisterRow::idFromKey(row->data(0, Qt::UserRole).toString());
+  const int id = *selected;
 
   // The document is marked printed before it is drawn, and the register shows it so.
   PrintStore::markPrinted(f.cnx, id);

@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/Configuration.h"
 #include "platform/Desktop.h"
-#include "windows/shell/Form1.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ const TextSettingsKind kCalculatrice{
     .widthTwips = 7200,
     .heightTwips = 2700,
     .notice = {"Sauvegarde effectuée.", "Résultat de l'opération"},
-    .settings = {{"calculatrice", true, &Form1::calculatrice, "Chemin d'accès à la calculatrice"}},
+    .settings = {{"calculatrice", true, &Configuration::calculatrice, "Chemin d'accès à la calculatrice"}},
     .editsCount = false,
     .enterSaves = false,
     .escapeCloses = false,

@@ -4,8 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "platform/Forms.h"
-#include "windows/shell/Form1.h"
+#include "platform/MainWindow.h"
 
 FormConfigDevise::FormConfigDevise()
     : SettingsDialog(QStringLiteral("Configuration des devises et taux de conversion"), 6240, 3660,
@@ -46,7 +45,7 @@ FormConfigDevise::FormConfigDevise()
 }
 
 ConfigurationRow::Reading FormConfigDevise::readRow() const {
-  return ConfigurationRow::read(form<Form1>().cnx,
+  return ConfigurationRow::read(MainWindow::get().cnx,
                                 {"devise", "devise_details", "autre_devise", "taux_conversion"});
 }
 
@@ -67,7 +66,7 @@ SettingsDialog::PendingSave FormConfigDevise::pendingSave() const {
   const SettingsRules::CurrencyTexts texts{txt_devise->text(), txt_devise_details->text(),
                                            txt_autre_devise->text(), txt_taux_conversion->text()};
   const SettingsRules::CurrencyChange change = SettingsRules::currencyChange(texts);
-  return {change, [texts, rate = change.tauxConversion](Form1& main) {
+  return {change, [texts, rate = change.tauxConversion](Configuration& main) {
             main.devise = texts.devise;
             main.devise_details = texts.deviseDetails;
             main.autre_devise = texts.autreDevise;

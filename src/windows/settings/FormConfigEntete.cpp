@@ -7,8 +7,7 @@
 
 #include "core/TypedText.h"
 #include "platform/Desktop.h"
-#include "platform/Forms.h"
-#include "windows/shell/Form1.h"
+#include "platform/MainWindow.h"
 
 FormConfigEntete::FormConfigEntete()
     : SettingsDialog(QStringLiteral("Configuration en-tête et bas de page"), 9600, 8700, kSavedNotice) {
@@ -93,7 +92,7 @@ FormConfigEntete::FormConfigEntete()
 
 ConfigurationRow::Reading FormConfigEntete::readRow() const {
   return ConfigurationRow::read(
-      form<Form1>().cnx,
+      MainWindow::get().cnx,
       {"logo", "ligne1_entete", "ligne2_entete", "ligne3_entete", "ligne4_entete", "ligne5_entete",
        "encart_devis", "encart_bdc", "encart_facture", "encart_avoir", "texte_baspage"});
 }
@@ -128,7 +127,7 @@ SettingsDialog::PendingSave FormConfigEntete::pendingSave() const {
   texts.pageBottom = txt_baspage->toPlainText();
   const SettingsRules::HeaderChange change =
       SettingsRules::headerChange(texts, Desktop::current().programFolder());
-  return {change, [texts, logo = change.logo](Form1& main) {
+  return {change, [texts, logo = change.logo](Configuration& main) {
             main.logo = logo;
             main.ligne1_entete = texts.lines[0];
             main.ligne2_entete = texts.lines[1];

@@ -6,7 +6,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 
-#include "windows/shell/Form1.h"
+#include "core/Configuration.h"
 
 namespace {
 
@@ -16,8 +16,9 @@ const TextSettingsKind kLibelles{
     .widthTwips = 9000,
     .heightTwips = 4560,
     .notice = kSavedNotice,
-    .settings = {{"libelle_port", false, &Form1::libelle_port, "Configuration du libellé \"Port\""},
-                 {"libelle_client", false, &Form1::libelle_client, "Configuration du libellé \"Client\""}},
+    .settings = {{"libelle_port", false, &Configuration::libelle_port, "Configuration du libellé \"Port\""},
+                 {"libelle_client", false, &Configuration::libelle_client,
+                  "Configuration du libellé \"Client\""}},
     .editsCount = true,
     .enterSaves = false,
     .escapeCloses = true,

@@ -4,8 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "platform/Forms.h"
-#include "windows/shell/Form1.h"
+#include "platform/MainWindow.h"
 
 FormConfigTVA::FormConfigTVA()
     : SettingsDialog(QStringLiteral("Configuration des taux de TVA"), 4680, 2940, kSavedNotice) {
@@ -26,7 +25,7 @@ FormConfigTVA::FormConfigTVA()
 }
 
 ConfigurationRow::Reading FormConfigTVA::readRow() const {
-  return ConfigurationRow::read(form<Form1>().cnx, {"TauxTVA1", "TauxTVA2", "TauxTVA3", "TauxTVA4"});
+  return ConfigurationRow::read(MainWindow::get().cnx, {"TauxTVA1", "TauxTVA2", "TauxTVA3", "TauxTVA4"});
 }
 
 void FormConfigTVA::fill(const ConfigurationRow::Reading& r) {
@@ -39,7 +38,7 @@ void FormConfigTVA::fill(const ConfigurationRow::Reading& r) {
 SettingsDialog::PendingSave FormConfigTVA::pendingSave() const {
   const SettingsRules::VatChange change = SettingsRules::vatChange(
       {txt_tauxtva1->text(), txt_tauxtva2->text(), txt_tauxtva3->text(), txt_tauxtva4->text()});
-  return {change, [rates = change.rates](Form1& main) {
+  return {change, [rates = change.rates](Configuration& main) {
             main.TauxTVA1 = rates[0];
             main.TauxTVA2 = rates[1];
             main.TauxTVA3 = rates[2];

@@ -6,12 +6,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "platform/ErrorPolicy.h"
 #include "core/StartingBalance.h"
 #include "platform/Desktop.h"
-#include "platform/Forms.h"
+#include "platform/ErrorPolicy.h"
+#include "platform/MainWindow.h"
 #include "platform/MessageBox.h"
-#include "windows/shell/Form1.h"
 
 FormSoldeCaisse::FormSoldeCaisse()
     : ChildWindow(QStringLiteral("Configurer le solde de départ de votre caisse"), 7200, 3150) {
@@ -66,7 +65,7 @@ void FormSoldeCaisse::Form_Load() {
 }
 
 void FormSoldeCaisse::Reset() {
-  const Form1& main = form<Form1>();
+  const MainWindow& main = MainWindow::get();
   const QDate today = Desktop::current().today();
   lbl_devise->setText(main.devise);
   cb_mois->clear();
@@ -88,7 +87,7 @@ void FormSoldeCaisse::btn_appliquer_Click() {
     MsgBox(checked.refusal, MsgStyle::Exclamation, QStringLiteral("Attention"));
     return;
   }
-  const WriteResult written = StartingBalance::save(form<Form1>().cnx, checked.values);
+  const WriteResult written = StartingBalance::save(MainWindow::get().cnx, checked.values);
   if (written.status == WriteResult::Status::Refused) {
     reportDatabaseError(written.error);
     return;
@@ -100,7 +99,7 @@ void FormSoldeCaisse::btn_appliquer_Click() {
   }
   // Only a stored value reaches the main window's copy, which the cash figures read.
   txt_solde_depart_caisse->setText(checked.values.solde_caisse_depart);
-  Form1& main = form<Form1>();
+  MainWindow& main = MainWindow::get();
   main.solde_caisse_annee = checked.values.solde_caisse_annee;
   main.solde_caisse_depart = checked.values.solde_caisse_depart;
   main.solde_caisse_mois = checked.values.solde_caisse_mois;
@@ -110,7 +109,7 @@ void FormSoldeCaisse::btn_appliquer_Click() {
 
 void FormSoldeCaisse::btn_fermer_Click() {
   hide();
-  Form1& main = form<Form1>();
+  MainWindow& main = MainWindow::get();
   main.setEnabled(true);
   main.activateWindow();
 }

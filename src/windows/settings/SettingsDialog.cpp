@@ -8,9 +8,8 @@
 
 #include "core/TypedText.h"
 #include "platform/ErrorPolicy.h"
-#include "platform/Forms.h"
+#include "platform/MainWindow.h"
 #include "platform/MessageBox.h"
-#include "windows/shell/Form1.h"
 
 SettingsDialog::SettingsDialog(const QString& caption, int widthTwips, int heightTwips, SavedNotice notice)
     : ChildWindow(caption, widthTwips, heightTwips), notice_(notice) {
@@ -62,7 +61,7 @@ SettingsDialog::Outcome SettingsDialog::save() {
   }
   // The row first: the main window's copies change only once it holds the new values.
   const ConfigurationRow::Written written =
-      ConfigurationRow::update(form<Form1>().cnx, pending.change.columns);
+      ConfigurationRow::update(MainWindow::get().cnx, pending.change.columns);
   if (!written.error.isEmpty()) {
     reportDatabaseError(written.error);
     return Outcome::RefusedByDatabase;
@@ -73,7 +72,7 @@ SettingsDialog::Outcome SettingsDialog::save() {
            MsgStyle::Exclamation, QStringLiteral("Erreur bloquante"));
     return Outcome::RefusedByDatabase;
   }
-  if (pending.copy) pending.copy(form<Form1>());
+  if (pending.copy) pending.copy(MainWindow::get());
   modifie = 0;
   MsgBox(QString::fromUtf8(notice_.text), MsgStyle::Information, QString::fromUtf8(notice_.title));
   return Outcome::Saved;
@@ -89,7 +88,7 @@ void SettingsDialog::closeDialog() {
     if (outcome == Outcome::RefusedText || outcome == Outcome::RefusedByDatabase) return;
   }
   hide();
-  Form1& main = form<Form1>();
+  MainWindow& main = MainWindow::get();
   main.setEnabled(true);
   main.activateWindow();
 }

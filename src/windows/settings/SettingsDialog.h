@@ -9,7 +9,7 @@
 #include "core/settings/SettingsRules.h"
 #include "platform/ChildWindow.h"
 
-class Form1;
+struct Configuration;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -45,10 +45,11 @@ class SettingsDialog : public ChildWindow {
  protected:
   SettingsDialog(const QString& caption, int widthTwips, int heightTwips, SavedNotice notice);
 
-  // A save ready to be written: its update, and what it sets in the main window afterwards.
+  // A save ready to be written: its update, and what it sets in the main window's configuration
+  // cache afterwards.
   struct PendingSave {
     SettingsRules::Change change;
-    std::function<void(Form1&)> copy;  // empty when the main window keeps no copy
+    std::function<void(Configuration&)> copy;  // empty when the main window keeps no copy
   };
 
   virtual ConfigurationRow::Reading readRow() const = 0;

@@ -2,8 +2,8 @@
 
 #include <QLineEdit>
 
-#include "platform/Forms.h"
-#include "windows/shell/Form1.h"
+#include "core/Configuration.h"
+#include "platform/MainWindow.h"
 
 TextSettingsDialog::TextSettingsDialog(const TextSettingsKind& kind)
     : SettingsDialog(QString::fromUtf8(kind.caption), kind.widthTwips, kind.heightTwips, kind.notice),
@@ -21,7 +21,7 @@ TextSettingsDialog::TextSettingsDialog(const TextSettingsKind& kind)
 ConfigurationRow::Reading TextSettingsDialog::readRow() const {
   std::vector<const char*> columns;
   for (const TextSetting& s : kind_.settings) columns.push_back(s.column);
-  return ConfigurationRow::read(form<Form1>().cnx, columns);
+  return ConfigurationRow::read(MainWindow::get().cnx, columns);
 }
 
 void TextSettingsDialog::fill(const ConfigurationRow::Reading& reading) {
@@ -36,7 +36,7 @@ SettingsDialog::PendingSave TextSettingsDialog::pendingSave() const {
     change.columns.push_back({s.column, s.path ? SettingsRules::storedPath(text) : text});
   }
   const TextSettingsKind& kind = kind_;
-  return {change, [&kind, columns = change.columns](Form1& main) {
+  return {change, [&kind, columns = change.columns](Configuration& main) {
             for (size_t i = 0; i < columns.size(); ++i) {
               if (kind.settings[i].copy) main.*kind.settings[i].copy = columns[i].value;
             }

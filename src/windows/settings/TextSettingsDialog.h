@@ -4,15 +4,15 @@
 
 #include "windows/settings/SettingsDialog.h"
 
-class Form1;
+struct Configuration;
 class QLineEdit;
 
 // One text column of the configuration row, edited in one box.
 struct TextSetting {
   const char* column;
-  bool path;             // stored with every "\" written "/"
-  QString Form1::*copy;  // the main window's copy that a save sets; nullptr for none
-  const char* field;     // the box's name, as the dialog captions it
+  bool path;                     // stored with every "\" written "/"
+  QString Configuration::*copy;  // the main window's copy that a save sets; nullptr for none
+  const char* field;             // the box's name, as the dialog captions it
 };
 
 // What tells the small text dialogs apart (politeness formula, captions, calculator).

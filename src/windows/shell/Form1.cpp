@@ -338,10 +338,6 @@ int Form1::DoConnection_Mysql() {
   return 0;
 }
 
-void Form1::readConfiguration(const Query& row, const QStringList& skipped) {
-  ConfigurationStore::read(row, *this, skipped);
-}
-
 void Form1::loadConfiguration() { ConfigurationStore::load(cnx, *this); }
 
 void Form1::Refresh_ListItems() {
@@ -482,11 +478,15 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void Form1::List_DblClick() {
+std::optional<int> Form1::takeSelectedDocument() {
   QTreeWidgetItem* row = List->currentItem();
-  if (!row || !row->isSelected()) return;
+  if (!row || !row->isSelected()) return std::nullopt;
   ligne_selectionnee = List->indexOfTopLevelItem(row) + 1;
-  openStoredById(RegisterRow::idFromKey(row->data(0, Qt::UserRole).toString()));
+  return RegisterRow::idFromKey(row->data(0, Qt::UserRole).toString());
+}
+
+void Form1::List_DblClick() {
+  if (const std::optional<int> id = takeSelectedDocument()) openStoredById(*id);
 }
 
 void Form1::openDocument(int idFacture) {

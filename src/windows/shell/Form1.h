@@ -72,10 +72,7 @@ class Form1 : public MainWindow {
   void List_ColumnClick(int column);
   // The id of the selected row's document; 0 when no row is selected.
   int selectedId() const;
-
-  // Copies the columns of a `configuration` row into the cache, all but those named in
-  // `skipped`. A NULL column or a rate that is not a number leaves its variable unchanged.
-  void readConfiguration(const Query& row, const QStringList& skipped = {});
+  std::optional<int> takeSelectedDocument() override;
 
   // ---- Controls
   QToolBar* Toolbar1 = nullptr;

@@ -14,16 +14,15 @@
 
 #include "core/DateText.h"
 #include "core/Months.h"
-#include "platform/ErrorPolicy.h"
 #include "core/Windows1252.h"
 #include "core/stats/CashResult.h"
 #include "core/stats/DashboardPage.h"
 #include "core/stats/StatsChoices.h"
 #include "platform/Desktop.h"
-#include "platform/Forms.h"
+#include "platform/ErrorPolicy.h"
+#include "platform/MainWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/Twips.h"
-#include "windows/shell/Form1.h"
 #include "windows/stats/Statistiques.h"
 
 namespace {
@@ -47,7 +46,7 @@ QComboBox* yearBox() {
   return box;
 }
 
-CashResult::StartingBalance startingBalance(const Form1& main) {
+CashResult::StartingBalance startingBalance(const Configuration& main) {
   return {main.solde_caisse_depart, main.solde_caisse_mois, main.solde_caisse_annee};
 }
 
@@ -125,7 +124,7 @@ QString FormStats::pagePath(const char* name) const {
 }
 
 void FormStats::Reset() {
-  Form1& main = form<Form1>();
+  MainWindow& main = MainWindow::get();
   frm_tdbj->setVisible(true);
   frm_ca->setVisible(false);
   cb_mois->clear();
@@ -169,12 +168,12 @@ void FormStats::Reset() {
 }
 
 QString FormStats::ResultatCaisse(const QString& mois, const QString& annee) {
-  const CashResult::Figure f = CashResult::monthResult(form<Form1>().cnx, mois, annee);
+  const CashResult::Figure f = CashResult::monthResult(MainWindow::get().cnx, mois, annee);
   return f.ok() ? f.text : QString();
 }
 
 QString FormStats::ResultatCaisse_moisprec(const QString& mois, const QString& annee) {
-  Form1& main = form<Form1>();
+  MainWindow& main = MainWindow::get();
   CashResult::StartingBalance start = startingBalance(main);
   const CashResult::Figure f = CashResult::previousMonthBalance(main.cnx, start, mois, annee);
   main.solde_caisse_depart = start.depart;
@@ -182,7 +181,7 @@ QString FormStats::ResultatCaisse_moisprec(const QString& mois, const QString& a
 }
 
 void FormStats::TableauDeBord(const QString& mois, const QString& annee) {
-  Form1& main = form<Form1>();
+  MainWindow& main = MainWindow::get();
   CashResult::StartingBalance start = startingBalance(main);
   const DashboardPage::Result page = DashboardPage::build(main.cnx, start, mois, annee);
   main.solde_caisse_depart = start.depart;
@@ -256,7 +255,7 @@ void FormStats::btn_ca_enregistrer_Click() {
 
 void FormStats::btn_fermer_Click() {
   hide();
-  Form1& main = form<Form1>();
+  MainWindow& main = MainWindow::get();
   main.setEnabled(true);
   main.activateWindow();
   main.setFocus();

@@ -2,12 +2,11 @@
 
 #include "core/stats/TurnoverFigures.h"
 #include "platform/ChartComponent.h"
-#include "platform/Forms.h"
-#include "windows/shell/Form1.h"
+#include "platform/MainWindow.h"
 
 Statistiques::Picture Statistiques::ca(const QString& annee, const QString& id_categorie) {
   const std::unique_ptr<Chart::Api> api = Chart::create();
-  Form1& main = form<Form1>();
+  MainWindow& main = MainWindow::get();
   const TurnoverFigures::Result figures = TurnoverFigures::compute(main.cnx, annee, id_categorie);
   if (!figures.ok()) return {{}, figures.error, figures.refused};
   const QStringList data = TurnoverFigures::dataTexts(figures.months);

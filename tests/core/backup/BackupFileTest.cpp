@@ -256,8 +256,9 @@ TEST_F(BackupFileTest, RefusesAValueTheFileCannotCarryAndLeavesNoFile) {
       {"INSERT INTO mode_paiement VALUES ('Chèque ✓')", {"« mode_paiement »", "« Chèque ✓ »", "« ✓ »"}},
       {"UPDATE sorties_espece SET justificatif_sortie = 'Reçu 😀' WHERE id_sortie = 1",
        {"« sorties_espece »", "id_sortie = 1", "« justificatif_sortie »", "« 😀 »"}},
-      {"UPDATE acompte SET date_acompte = '0000-00-00' WHERE id_acompte = 7",
-       {"« acompte »", "id_acompte = 7", "« date_acompte »", "date valide"}},
+      // A date with a part 0 is no fault of the row: the fault it also holds is named.
+      {"UPDATE acompte SET date_acompte = '0000-00-00', mode_paiement = 'a\nb' WHERE id_acompte = 7",
+       {"« acompte »", "id_acompte = 7", "« mode_paiement »", "retour à la ligne"}},
   };
   BackupFixture::writeFile(path("ancienne.bkx"), "ancienne sauvegarde\r\n");
   for (const Case& c : cases) {
@@ -275,6 +276,32 @@ TEST_F(BackupFileTest, RefusesAValueTheFileCannotCarryAndLeavesNoFile) {
     EXPECT_EQ(BackupFixture::contents(path("ancienne.bkx")), QByteArray("ancienne sauvegarde\r\n"));
     EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("ancienne.bkx")});
   }
+}
+
+TEST_F(BackupFileTest, DatesWithADayMonthOrYear0AreWrittenAsStored) {
+  BackupFixture::fill(*db);
+  db->exec(QStringLiteral("UPDATE acompte SET date_acompte = '2009-05-00' WHERE id_acompte = 3"));
+  db->exec(QStringLiteral("UPDATE acompte SET date_acompte = '0000-00-00' WHERE id_acompte = 7"));
+  db->exec(QStringLiteral("UPDATE client SET date_creation = '2009-00-00' WHERE id_client = 4"));
+  db->exec(
+      QStringLiteral("UPDATE facture SET date_creation = '2009-05-00', date_echeance = '0000-00-00' "
+                     "WHERE id_facture = 13"));
+  db->exec(QStringLiteral("UPDATE versement SET date_versement = '2026-12-00'"));
+  db->exec(QStringLiteral("UPDATE sorties_espece SET date_sortie = '2026-00-00'"));
+  QByteArray expected = BackupFixture::file();
+  for (const auto& [before, after] :
+       {std::pair{"3#;#12#;#04/07/2005#;#", "3#;#12#;#00/05/2009#;#"},
+        std::pair{"7#;#12#;#31/01/2026#;#", "7#;#12#;#00/00/0000#;#"},
+        std::pair{"4#;#04/07/2005#;#", "4#;#00/00/2009#;#"},
+        std::pair{"#;#15/12/2026#;#15/12/2026#;#", "#;#00/05/2009#;#00/00/0000#;#"},
+        std::pair{"2#;#12#;#20/12/2026#;#", "2#;#12#;#00/12/2026#;#"},
+        std::pair{"1#;#03/02/2026#;#", "1#;#00/00/2026#;#"}}) {
+    ASSERT_EQ(expected.count(before), 1) << before;
+    expected.replace(before, after);
+  }
+  QString error;
+  ASSERT_TRUE(backup(path("base.bkx"), &error)) << error.toStdString();
+  EXPECT_EQ(BackupFixture::contents(path("base.bkx")), expected);
 }
 
 TEST_F(BackupFileTest, SeparatorLikeValuesAreWrittenWhereTheyCannotBeMisread) {

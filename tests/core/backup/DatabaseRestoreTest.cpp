@@ -106,6 +106,37 @@ TEST_F(DatabaseRestoreTest, ABackupRestoredGivesBackEveryRowWithItsKey) {
   EXPECT_EQ(backup(), file);
 }
 
+TEST_F(DatabaseRestoreTest, DatesWithADayMonthOrYear0ComeBackAsStored) {
+  db->exec(QStringLiteral("UPDATE acompte SET date_acompte = '2009-05-00' WHERE id_acompte = 3"));
+  db->exec(QStringLiteral("UPDATE acompte SET date_acompte = '0000-00-00' WHERE id_acompte = 7"));
+  db->exec(QStringLiteral("UPDATE client SET date_creation = '2009-00-00' WHERE id_client = 4"));
+  db->exec(
+      QStringLiteral("UPDATE facture SET date_creation = '2009-05-00', date_echeance = '0000-00-00' "
+                     "WHERE id_facture = 13"));
+  db->exec(QStringLiteral("UPDATE versement SET date_versement = '2026-12-00'"));
+  db->exec(QStringLiteral("UPDATE sorties_espece SET date_sortie = '2026-00-00'"));
+  // Every date as the database holds it, read as text.
+  auto dates = [this] {
+    return db->scalar(QStringLiteral(
+        "SELECT CONCAT_WS(' | ', (SELECT GROUP_CONCAT(date_acompte ORDER BY id_acompte) FROM acompte), "
+        "(SELECT GROUP_CONCAT(date_creation ORDER BY id_client) FROM client), "
+        "(SELECT GROUP_CONCAT(date_creation, ' ', date_echeance ORDER BY id_facture) FROM facture), "
+        "(SELECT GROUP_CONCAT(date_versement ORDER BY id_versement) FROM versement), "
+        "(SELECT GROUP_CONCAT(date_sortie ORDER BY id_sortie) FROM sorties_espece))"));
+  };
+  const QString stored = QStringLiteral(
+      "2009-05-00,0000-00-00 | 2009-00-00,2026-12-14 | 2026-12-14 2027-01-13,2009-05-00 0000-00-00 | "
+      "2026-12-00 | 2026-00-00");
+  ASSERT_EQ(dates(), stored);
+  const QByteArray file = backup();
+
+  BackupFixture::emptyEveryTable(*db);
+  QString error;
+  ASSERT_TRUE(restore(file, &error)) << error.toStdString();
+  EXPECT_EQ(dates(), stored);
+  EXPECT_EQ(backup(), file);
+}
+
 TEST_F(DatabaseRestoreTest, LinesAreReadAsTheFileFormatSays) {
   struct Case {
     const char* name;
@@ -126,6 +157,11 @@ TEST_F(DatabaseRestoreTest, LinesAreReadAsTheFileFormatSays) {
        "TABLE#ACOMPTE\r\n1#;#12#;#04/07/2005#;#A#;#1,00#;#\r\n2#;#12#;#4/7/2005#;#B#;#2,00#;#\r\n",
        "SELECT GROUP_CONCAT(date_acompte ORDER BY id_acompte SEPARATOR '|') FROM acompte",
        "2005-07-04|2005-07-04"},
+      {"dates with a day, month or year 0 are stored as written",
+       "TABLE#ACOMPTE\r\n1#;#12#;#00/05/2009#;#A#;#1,00#;#\r\n2#;#12#;#00/00/0000#;#B#;#2,00#;#\r\n"
+       "3#;#12#;#0/5/2009#;#C#;#3,00#;#\r\n",
+       "SELECT GROUP_CONCAT(date_acompte ORDER BY id_acompte SEPARATOR '|') FROM acompte",
+       "2009-05-00|0000-00-00|2009-05-00"},
       {"a document of 13 values",
        "TABLE#FACTURE\r\n20#;#2#;#Facture#;#4#;#C;#;#01/02/2026#;#03/02/"
        "2026#;#Ch\xe8que#;#R;D;1;2;20;0|#;#0#;#0#;#x#;#0\r\n",

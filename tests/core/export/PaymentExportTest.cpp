@@ -222,6 +222,60 @@ TEST_F(PaymentExportTest, EachChoiceKeepsItsOwnLines) {
   }
 }
 
+TEST_F(PaymentExportTest, ADateWithADay0IsInAPeriodFromTheFirstOfItsMonthAndShownAsStored) {
+  ExportRows rows(*db);
+  const int travaux = rows.category(QStringLiteral("Travaux"));
+  const int b1 = rows.document(kBdc, 1, QStringLiteral("Martin Paul"), QStringLiteral("2009-04-10"), travaux);
+  rows.deposit(b1, QStringLiteral("2009-05-00"), QStringLiteral("Chèque"), QStringLiteral("50,00"));
+  const int f1 =
+      rows.document(kFacture, 1, QStringLiteral("Martin Paul"), QStringLiteral("2009-04-10"), travaux);
+  rows.deposit(f1, QStringLiteral("2009-05-00"), QStringLiteral("Virement"), QStringLiteral("30,00"));
+  rows.payment(f1, QStringLiteral("2009-05-00"), QStringLiteral("Chèque"), QStringLiteral("100,00"));
+  rows.payment(f1, QStringLiteral("2009-05-01"), QStringLiteral("Espèces"), QStringLiteral("20,00"));
+  rows.payment(f1, QStringLiteral("2009-06-00"), QStringLiteral("Chèque"), QStringLiteral("5,00"));
+  rows.payment(f1, QStringLiteral("2009-00-00"), QStringLiteral("Chèque"), QStringLiteral("1,00"));
+  rows.document(kAvoir, 1, QStringLiteral("Martin Paul"), QStringLiteral("2009-05-00"), 0,
+                QStringLiteral("X;Y;1;10;0;0|"));
+  rows.document(kAvoir, 2, QStringLiteral("Martin Paul"), QStringLiteral("0000-00-00"), 0,
+                QStringLiteral("X;Y;1;10;0;0|"));
+
+  const struct {
+    const char* name;
+    QDate debut;
+    QDate fin;
+    QStringList kept;  // number, kind of payment and date of each line
+  } cases[] = {
+      {"May",
+       QDate(2009, 5, 1),
+       QDate(2009, 5, 31),
+       {"B000001 Acompte 00/05/2009", "F000001 Acompte 00/05/2009", "F000001 Versement 00/05/2009",
+        "F000001 Versement 01/05/2009", "A000001 Avoir 00/05/2009"}},
+      {"the first of May alone",
+       QDate(2009, 5, 1),
+       QDate(2009, 5, 1),
+       {"B000001 Acompte 00/05/2009", "F000001 Acompte 00/05/2009", "F000001 Versement 00/05/2009",
+        "F000001 Versement 01/05/2009", "A000001 Avoir 00/05/2009"}},
+      {"from the second of May", QDate(2009, 5, 2), QDate(2009, 6, 30), {"F000001 Versement 00/06/2009"}},
+      {"April", QDate(2009, 4, 1), QDate(2009, 4, 30), {}},
+      {"the first of January", QDate(2009, 1, 1), QDate(2009, 1, 1), {"F000001 Versement 00/00/2009"}},
+      {"December 2008", QDate(2008, 12, 1), QDate(2008, 12, 31), {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Choices choices;
+    choices.debut = c.debut;
+    choices.fin = c.fin;
+    const PaymentExport::Result result = exportTo(choices, path());
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    QStringList kept;
+    for (const QString& l : dataLines(path())) {
+      const QStringList f = fieldsOf(l);
+      kept << f[0] + u' ' + f[5] + u' ' + f[4];
+    }
+    EXPECT_EQ(kept, c.kept);
+  }
+}
+
 TEST_F(PaymentExportTest, CreditNoteAmountIsTheLinesTotalWithoutCarriage) {
   const struct {
     const char* contenu;
@@ -267,9 +321,11 @@ TEST_F(PaymentExportTest, ValuesThatWouldMoveAFieldOrRunAsAFormulaAreProtected) 
     const QStringList read = fieldsOf(line);
     ASSERT_EQ(read.size(), 9);
     EXPECT_EQ(line.section(u';', 0, 2), QStringLiteral("x;x;x"));
-    if (!c.amount)
+    if (c.amount) {
+      EXPECT_TRUE(line.endsWith(QString::fromUtf8(c.written) + QStringLiteral(";x;")));
+    } else {
       EXPECT_TRUE(line.startsWith(QStringLiteral("x;x;x;") + QString::fromUtf8(c.written) + u';'));
-    if (c.amount) EXPECT_TRUE(line.endsWith(QString::fromUtf8(c.written) + QStringLiteral(";x;")));
+    }
   }
 }
 

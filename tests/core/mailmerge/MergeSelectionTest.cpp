@@ -128,6 +128,35 @@ TEST_F(MergeSelectionTest, ChoosesTheClientsAndInvoicesThatMeetTheCriteria) {
   for (const auto& c : cases) EXPECT_EQ(selected(c.criteria), c.expected) << c.what;
 }
 
+TEST_F(MergeSelectionTest, AnInvoiceDatedWithADay0IsInAPeriodFromTheFirstOfItsMonthAndMergedAsStored) {
+  const int may = addInvoice(*db, {.idClient = martin, .numero = 6, .categorie = services});
+  db->exec(QStringLiteral("UPDATE facture SET date_creation = '2009-05-00' WHERE id_facture = ?"), {may});
+  const struct {
+    QDate from;
+    QDate to;
+    std::vector<MergeTarget> expected;
+  } cases[] = {
+      {QDate(2009, 5, 1), QDate(2009, 5, 31), invoices({may})},
+      {QDate(2009, 4, 1), QDate(2009, 5, 1), invoices({may})},
+      {QDate(2009, 4, 1), QDate(2009, 4, 30), {}},
+      {QDate(2009, 5, 2), QDate(2009, 5, 31), {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(selected(period(c.from, c.to)), c.expected) << c.from.toString(Qt::ISODate).toStdString();
+  }
+
+  MergeRecord record;
+  QString error;
+  ASSERT_TRUE(
+      MergeRecord::read(Database::shared(), MergeMode::Facture, may, QStringLiteral("EUR"), &record, &error))
+      << error.toStdString();
+  QByteArray date;
+  for (const Placeholder& p : record.placeholders) {
+    if (p.name == "%DATE%") date = p.value;
+  }
+  EXPECT_EQ(date, QByteArray("00/05/2009"));
+}
+
 TEST_F(MergeSelectionTest, UnpaidOnlyLeavesOutTheInvoicesOnWhichAtMostOneCentIsDue) {
   // Each invoice totals 120,00 (100 + 20 % VAT); what remains due is set by payments and deposit.
   const QString line = QStringLiteral("R;Vis;1;100;20;0|");

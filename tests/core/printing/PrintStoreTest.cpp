@@ -61,6 +61,17 @@ TEST_F(PrintStoreTest, AnInvoiceIsReadWithItsClientNumbersAndPayments) {
   EXPECT_DOUBLE_EQ(d.payments, 100);
 }
 
+TEST_F(PrintStoreTest, ADateWithADayMonthOrYear0IsPrintedAsStored) {
+  document(1, "Facture", 12, 4);
+  for (const auto& [stored, printed] :
+       {std::pair{"2009-05-00", "00/05/2009"}, std::pair{"2009-00-00", "00/00/2009"},
+        std::pair{"0000-00-00", "00/00/0000"}}) {
+    db->exec(QStringLiteral("UPDATE facture SET date_creation = ? WHERE id_facture = 1"),
+             {QString::fromUtf8(stored)});
+    EXPECT_EQ(PrintStore::read(Database::shared(), 1).date, QString::fromUtf8(printed)) << stored;
+  }
+}
+
 TEST_F(PrintStoreTest, OnlyInvoicesCountTheirPayments) {
   const char* kinds[] = {"Devis", "Bon de commande", "Avoir", "facture"};
   int id = 0;

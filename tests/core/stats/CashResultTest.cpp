@@ -131,6 +131,41 @@ TEST_F(CashResultTest, TheBalanceIsCarriedForwardFromTheEndOfTheStartMonth) {
   }
 }
 
+TEST_F(CashResultTest, ADateWithADay0CountsInItsMonthAndAMonth0InJanuary) {
+  const int invoice = rows->document(QStringLiteral("Facture"), 0);
+  // Each row is cash and in a month of its own, so that each month's result names its rows.
+  rows->payment(invoice, QStringLiteral("2009-05-00"), QStringLiteral("Espèces"), QStringLiteral("10,00"));
+  rows->deposit(invoice, QStringLiteral("2009-05-00"), QStringLiteral("liquide"), QStringLiteral("5,00"));
+  rows->outflow(QStringLiteral("2009-05-00"), QStringLiteral("2,5"), QStringLiteral("Timbres"));
+  rows->payment(invoice, QStringLiteral("2009-06-00"), QStringLiteral("Espèces"), QStringLiteral("1,00"));
+  rows->payment(invoice, QStringLiteral("2010-00-00"), QStringLiteral("Espèces"), QStringLiteral("100,00"));
+  rows->outflow(QStringLiteral("2010-01-00"), QStringLiteral("3"), QStringLiteral("Essence"));
+  rows->payment(invoice, QStringLiteral("0000-00-00"), QStringLiteral("Espèces"), QStringLiteral("1000,00"));
+
+  const struct {
+    const char* mois;
+    const char* annee;
+    const char* expected;
+  } months[] = {
+      {"04", "2009", "0,00"}, {"05", "2009", "12,50"}, {"06", "2009", "1,00"},
+      {"12", "2009", "0,00"}, {"01", "2010", "97,00"}, {"02", "2010", "0,00"},
+  };
+  for (const auto& m : months) {
+    EXPECT_EQ(result(m.mois, m.annee), QString::fromUtf8(m.expected)) << m.mois << "/" << m.annee;
+  }
+
+  // Carried from the end of April 2009: May, June, then January 2010.
+  const struct {
+    const char* mois;
+    const char* annee;
+    const char* expected;
+  } balances[] = {{"06", "2009", "12,50"}, {"07", "2009", "13,50"}, {"02", "2010", "110,50"}};
+  for (const auto& b : balances) {
+    CashResult::StartingBalance start{QStringLiteral("0,00"), QStringLiteral("04"), QStringLiteral("2009")};
+    EXPECT_EQ(carried(start, b.mois, b.annee), QString::fromUtf8(b.expected)) << b.mois << "/" << b.annee;
+  }
+}
+
 TEST_F(CashResultTest, WithoutAStartMonthOrYearTheBalanceIsNotConfigured) {
   db->exec(QStringLiteral("DROP TABLE versement"));  // no table is read
   for (const auto& [mois, annee] : {std::pair{"", "2009"}, std::pair{"05", ""}, std::pair{"", ""}}) {

@@ -278,6 +278,17 @@ TEST_F(FormClientsTest, ChoosingARowShowsItsRecord) {
   EXPECT_TRUE(recordIsEmpty(w));
 }
 
+TEST_F(FormClientsTest, ACreationDateWithADay0IsShownAsStored) {
+  const int martin = store({"Mme.", "Martin", "Claire", ""});
+  db->exec(QStringLiteral("UPDATE client SET date_creation = '2009-05-00' WHERE id_client = ?"), {martin});
+  FormClients& w = openFromToolbar();
+  const QTreeWidgetItem* row =
+      w.ListClient->findItems(QStringLiteral("Martin Claire"), Qt::MatchExactly).value(0);
+  ASSERT_TRUE(row);
+  QTest::mouseClick(w.ListClient->viewport(), Qt::LeftButton, {}, w.ListClient->visualItemRect(row).center());
+  EXPECT_EQ(w.lbl_date_creation->text(), QStringLiteral("00/05/2009"));
+}
+
 TEST_F(FormClientsTest, EveryCheckRefusesInItsOrderAndWritesNothing) {
   const int stored = store({"Mr.", "Durand", "Paul", ""});
   FormClients& w = openFromToolbar();

@@ -435,6 +435,48 @@ TEST_F(FormFactureTest, AStoredInvoiceSavedUnchangedComesBackByteForByte) {
                                       QStringLiteral("2026-10-03|Virement|5,50")}));
 }
 
+TEST_F(FormFactureTest, AStoredInvoiceWithDatesOfDay0KeepsThemWhenSaved) {
+  document({.id = 45,
+            .type = "Facture",
+            .numero = 5,
+            .idClient = 1,
+            .contenu = "A;x;1;100,000;20;0|",
+            .acompte = "20,00",
+            .idCategorie = 5,
+            .date = "2009-05-00"});
+  db->exec(
+      QStringLiteral("INSERT INTO acompte (id_facture, date_acompte, mode_paiement, montant) VALUES "
+                     "(45, '2009-05-00', 'Chèque', '20,00')"));
+  db->exec(
+      QStringLiteral("INSERT INTO versement (id_facture, date_versement, mode_paiement, montant) VALUES "
+                     "(45, '2009-05-17', 'Virement', '5,00'), (45, '0000-00-00', 'Espèces', '10,00')"));
+  openStored(45);
+  FormFacture& f = form<FormFacture>();
+  ASSERT_TRUE(f.isVisible());
+  // Each date is shown as stored.
+  EXPECT_EQ(f.lbl_date->text(), QStringLiteral("00/05/2009"));
+  const QTreeWidget* shownDeposits = form<FormAcompte>().List;
+  ASSERT_EQ(shownDeposits->topLevelItemCount(), 1);
+  EXPECT_EQ(shownDeposits->topLevelItem(0)->text(0), QStringLiteral("00/05/2009"));
+  const QTreeWidget* shownPayments = form<FormVersement>().List;
+  ASSERT_EQ(shownPayments->topLevelItemCount(), 2);
+  EXPECT_EQ(shownPayments->topLevelItem(0)->text(0), QStringLiteral("00/00/0000"));
+  EXPECT_EQ(shownPayments->topLevelItem(1)->text(0), QStringLiteral("17/05/2009"));
+
+  saveAnsweringYes(f);
+  ASSERT_FALSE(f.isVisible());
+  EXPECT_EQ(rows("SELECT CONCAT(date_creation, ' ', date_echeance) FROM facture WHERE id_facture = ?", 45),
+            QStringList{QStringLiteral("2009-05-00 2009-05-00")});
+  EXPECT_EQ(
+      rows("SELECT CAST(date_acompte AS CHAR), mode_paiement, montant FROM acompte WHERE id_facture = ?", 45),
+      QStringList{QStringLiteral("2009-05-00|Chèque|20,00")});
+  EXPECT_EQ(
+      rows("SELECT CAST(date_versement AS CHAR), mode_paiement, montant FROM versement "
+           "WHERE id_facture = ? ORDER BY date_versement",
+           45),
+      (QStringList{QStringLiteral("0000-00-00|Espèces|10,00"), QStringLiteral("2009-05-17|Virement|5,00")}));
+}
+
 TEST_F(FormFactureTest, ARefusedPaymentRollsTheWholeSaveBack) {
   document({.id = 50, .type = "Facture", .numero = 7, .idClient = 1, .contenu = "A;x;1;100,000;20;0|",
             .idCategorie = 5});
@@ -527,4 +569,92 @@ TEST_F(FormFactureTest, ThePurchaseTotalReadsAStoredInvoiceByItsLinesAndCarriage
     EXPECT_EQ(e->lbl_total_achat->text(), QString::fromUtf8(c.total));
     leave(*e);
   }
+}
+
+TEST_F(FormFactureTest, AfterCancellingAnotherClientsInvoiceAStoredInvoiceOpensWithItsOwnClientsFigures) {
+  // Client 1 has one invoice (35,97 by the per-unit rule); client 2 has the worked example
+  // (142,50 by that rule) and one line of 10 at 20 % (12,00).
+  document({.id = 1, .type = "Facture", .numero = 1, .idClient = 1, .contenu = "R;D;3;9,99;20;0|", .idCategorie = 5});
+  document({.id = 2,
+            .type = "Facture",
+            .numero = 2,
+            .idClient = 2,
+            .contenu = "A;Vis;3;8,333;20;10|B;Pose;1;100,000;5,5;0|",
+            .port = "10",
+            .acompte = "50",
+            .idCategorie = 6});
+  document({.id = 3, .type = "Facture", .numero = 3, .idClient = 2, .contenu = "C;Clou;1;10,000;20;0|", .idCategorie = 6});
+  db->exec(QStringLiteral("INSERT INTO versement (id_facture, date_versement, mode_paiement, montant) "
+                          "VALUES (2, '2026-12-10', 'Chèque', '20,00')"));
+  Form1& m = main();
+  m.show();
+  FormFacture& f = form<FormFacture>();
+
+  auto openFromRegister = [&](int id) {
+    QTest::mouseClick(m.btn_rafraichir, Qt::LeftButton);
+    QTreeWidgetItem* row = nullptr;
+    for (int i = 0; i < m.List->topLevelItemCount(); ++i) {
+      if (m.List->topLevelItem(i)->data(0, Qt::UserRole).toString() == QStringLiteral("%1#").arg(id))
+        row = m.List->topLevelItem(i);
+    }
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(m.List->viewport(), Qt::LeftButton, {}, m.List->visualItemRect(row).center());
+    QTest::keyClick(m.List, Qt::Key_Return);
+    ASSERT_TRUE(f.isVisible());
+  };
+  auto cancel = [&] {
+    boxes.answer(MsgResult::Yes);
+    press(f.btn_annuler);
+    ASSERT_FALSE(f.isVisible());
+  };
+  // The statements that the program's connection has sent to the server so far.
+  auto statementsSent = [] {
+    Query q = Database::shared().run(QStringLiteral(
+        "SELECT VARIABLE_VALUE AS n FROM information_schema.SESSION_STATUS WHERE VARIABLE_NAME = 'QUESTIONS'"));
+    return q.next() ? q.integer("n") : -1;
+  };
+
+  struct Case {
+    const char* name;
+    int cancelled;  // the invoice cancelled just before; 0: a new one, left with no client chosen
+    int opened;
+    QStringList figures;  // base, discount, VAT, total, left to pay
+    const char* rate;     // the rate list shows the last line's rate
+  } cases[] = {
+      {"two lines after client 1's invoice", 1, 2, {"125,00", "2,49", "10,00", "142,51", "72,51"}, "5,5"},
+      {"one line after client 1's invoice", 1, 3, {"10,00", "0,00", "2,00", "12,00", "12,00"}, "20"},
+      {"one line after a new invoice", 0, 3, {"10,00", "0,00", "2,00", "12,00", "12,00"}, "20"},
+  };
+  std::vector<int> statements;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.cancelled == 0) {
+      newInvoice();
+      cancel();
+      EXPECT_EQ(f.clientKey(), QStringLiteral("#RIEN"));
+    } else {
+      openFromRegister(c.cancelled);
+      EXPECT_EQ(f.lbl_total_achat->text(), QStringLiteral("35,97"));
+      cancel();
+      // The cancelled invoice's client stays chosen in the emptied editor.
+      EXPECT_EQ(f.clientKey(), QStringLiteral("#1"));
+    }
+
+    const int before = statementsSent();
+    openFromRegister(c.opened);
+    statements.push_back(statementsSent() - before);
+    EXPECT_EQ(f.clientKey(), QStringLiteral("#2"));
+    EXPECT_EQ(f.categorie->currentText(), QStringLiteral("Vente"));
+    EXPECT_EQ(f.lbl_total_achat->text(), QStringLiteral("154,50"));  // 142,50 + 12,00
+    EXPECT_EQ((QStringList{f.bases_ht->text(), f.total_remise->text(), f.mt_tva->text(), f.totaux->text(),
+                           f.total_ttc_devis->text()}),
+              c.figures);
+    EXPECT_EQ(f.tva->currentText(), QString::fromUtf8(c.rate));
+    EXPECT_TRUE(f.ttc->isChecked());
+    EXPECT_EQ(f.r->text(), QStringLiteral("0"));
+    cancel();
+  }
+  // Opening reads the database as often whatever the number of lines and whichever client the
+  // editor was left with: the purchase total is read once, for the opened invoice's client only.
+  EXPECT_EQ(statements, std::vector<int>(std::size(cases), statements.front()));
 }

@@ -55,7 +55,7 @@ class FormSortiesEspecesTest : public AppTest {
     QStringList rows;
     Query q = db->exec(QStringLiteral("SELECT * FROM sorties_espece ORDER BY id_sortie"));
     while (q.next()) {
-      rows << q.date("date_sortie").toString(Qt::ISODate) + u' ' + q.text("montant_sortie") + u' ' +
+      rows << DateText::sql(q.date("date_sortie")) + u' ' + q.text("montant_sortie") + u' ' +
                   q.text("justificatif_sortie");
     }
     return rows;

@@ -134,6 +134,26 @@ class PrintRunTest : public AppTest {
     }
     return nullptr;
   }
+  // Clicks the print button with the real preview window, which prints its pages to `pdf` as the
+  // print dialog does for "Print to File (PDF)"; gives the preview's title and page count.
+  void printFromThePreview(Form1& f, const QString& pdf, QString* title = nullptr, int* pages = nullptr) {
+    PrintPreview::install(nullptr);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      poll.stop();
+      if (title) *title = dialog->windowTitle();
+      if (auto* widget = dialog->findChild<QPrintPreviewWidget*>()) {
+        if (pages) *pages = widget->pageCount();
+        dialog->printer()->setOutputFileName(pdf);
+        widget->print();
+      }
+      dialog->reject();
+    });
+    poll.start(20);
+    QTest::mouseClick(f.btn_imprimer, Qt::LeftButton);
+  }
   QString sourceFile(const QString& relative) {
     return QFileInfo(QStringLiteral(BREVIX_SCHEMA_FILE)).absolutePath() + QStringLiteral("/../") + relative;
   }
@@ -322,7 +342,6 @@ TEST_F(PrintRunTest, ALogoThatIsNotAPictureLeavesItsPlaceEmpty) {
 }
 
 TEST_F(PrintRunTest, ThePreviewShowsEveryPageAndPrintsThemToAFile) {
-  PrintPreview::install(nullptr);  // the real preview window
   document(2, "Bon de commande", 4, lines(41));
   Form1& f = mainWindow();
   clickRow(f, 2);
@@ -331,22 +350,7 @@ TEST_F(PrintRunTest, ThePreviewShowsEveryPageAndPrintsThemToAFile) {
   const QString pdf = dir.filePath(QStringLiteral("commande.pdf"));
   int pages = -1;
   QString title;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    poll.stop();
-    title = dialog->windowTitle();
-    if (auto* widget = dialog->findChild<QPrintPreviewWidget*>()) {
-      pages = widget->pageCount();
-      // What the print dialog does for "Print to File (PDF)".
-      dialog->printer()->setOutputFileName(pdf);
-      widget->print();
-    }
-    dialog->reject();
-  });
-  poll.start(20);
-  QTest::mouseClick(f.btn_imprimer, Qt::LeftButton);
+  printFromThePreview(f, pdf, &title, &pages);
   EXPECT_EQ(pages, 3);
   EXPECT_EQ(title, QStringLiteral("Aperçu avant impression - Bon de commande B000004"));
 
@@ -363,31 +367,19 @@ TEST_F(PrintRunTest, ThePreviewShowsEveryPageAndPrintsThemToAFile) {
 }
 
 TEST_F(PrintRunTest, AFileThatCannotBeWrittenIsReportedAndNothingIsPrinted) {
-  PrintPreview::install(nullptr);  // the real preview window
   document(2, "Facture", 4, lines(3));
   Form1& f = mainWindow();
   clickRow(f, 2);
 
   QTemporaryDir dir;
   const QString pdf = dir.filePath(QStringLiteral("absent/facture.pdf"));
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    poll.stop();
-    if (auto* widget = dialog->findChild<QPrintPreviewWidget*>()) {
-      dialog->printer()->setOutputFileName(pdf);
-      widget->print();
-    }
-    dialog->reject();
-  });
-  poll.start(20);
   boxes.answer(MsgResult::Ok);
-  QTest::mouseClick(f.btn_imprimer, Qt::LeftButton);
+  printFromThePreview(f, pdf);
 
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
-  EXPECT_EQ(boxes.shown[0].text, QStringLiteral("L'impression n'a pas pu commencer.\n\nLe fichier « %1 » ne peut pas être écrit.").arg(pdf));
+  EXPECT_EQ(boxes.shown[0].text,
+            QStringLiteral("L'impression n'a pas pu commencer.\n\nLe fichier « %1 » ne peut pas être écrit.").arg(pdf));
   EXPECT_FALSE(QFile::exists(pdf));
 }
 

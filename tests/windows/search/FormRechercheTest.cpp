@@ -117,6 +117,17 @@ class FormRechercheTest : public AppTest {
     box->setCurrentIndex(index);
   }
   void launch(FormRecherche& w) { QTest::mouseClick(w.btn_LancerRecherche, Qt::LeftButton); }
+  // Tabs into a date picker of the active search window and types the day, the month and the
+  // year.
+  static void typeDate(QDateEdit* picker, const QDate& date) {
+    QWidget* before = picker->previousInFocusChain();
+    while (!(before->focusPolicy() & Qt::TabFocus) || !before->isEnabled())
+      before = before->previousInFocusChain();
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(picker->hasFocus());
+    QTest::keyClicks(picker, date.toString(QStringLiteral("ddMMyyyy")));
+  }
 
   Form1* main = nullptr;
   std::map<QString, Shown> registerRows;
@@ -276,6 +287,44 @@ TEST_F(FormRechercheTest, EachCriterionFindsItsDocumentsShownAsTheRegisterShowsT
     EXPECT_EQ(keys(), c.found);
     EXPECT_EQ(main->StatusBar1->text(), QStringLiteral("Résultat de la recherche: %1 élément(s)").arg(c.found.size()));
     for (const Shown& s : rows()) EXPECT_EQ(s, registerRows[s.key]);
+  }
+}
+
+TEST_F(FormRechercheTest, ADateWithADay0IsFoundFromTheFirstOfItsMonthAndShownAsTheRegisterShowsIt) {
+  document(20, "Facture", 20, "Petit;1 rue;75001;Paris", "2009-05-00");
+  document(21, "Devis", 21, "Petit;1 rue;75001;Paris", "2009-06-00");
+  document(22, "Devis", 22, "Petit;1 rue;75001;Paris", "2009-00-00");
+  document(23, "Devis", 23, "Petit;1 rue;75001;Paris", "0000-00-00");
+  QTest::mouseClick(main->btn_rafraichir, Qt::LeftButton);
+  for (const Shown& s : rows()) registerRows[s.key] = s;
+  ASSERT_EQ(registerRows["20#"].cells[4], QStringLiteral("00/05/2009"));
+
+  const struct {
+    QDate from;
+    QDate to;
+    QStringList found;
+  } cases[] = {
+      {QDate(2009, 5, 1), QDate(2009, 5, 31), {"20#"}},
+      {QDate(2009, 5, 1), QDate(2009, 5, 1), {"20#"}},
+      {QDate(2009, 4, 30), QDate(2009, 4, 30), {}},
+      {QDate(2009, 5, 2), QDate(2009, 6, 30), {"21#"}},
+      {QDate(2009, 1, 1), QDate(2009, 1, 1), {"22#"}},
+      {QDate(2009, 1, 1), QDate(2009, 12, 31), {"22#", "21#", "20#"}},
+  };
+  main->show();  // the search window comes and goes in front of the main window
+  for (const auto& c : cases) {
+    SCOPED_TRACE((c.from.toString(Qt::ISODate) + u' ' + c.to.toString(Qt::ISODate)).toStdString());
+    FormRecherche& w = open();
+    QCoreApplication::processEvents();  // the window system activates the window shown
+    typeDate(w.Recherche_Date1, c.from);
+    typeDate(w.Recherche_date2, c.to);
+    ASSERT_EQ(w.Recherche_Date1->date(), c.from);
+    ASSERT_EQ(w.Recherche_date2->date(), c.to);
+    launch(w);
+    EXPECT_EQ(keys(), c.found);
+    for (const Shown& s : rows()) EXPECT_EQ(s, registerRows[s.key]);
+    main->activateWindow();  // the user is back on the main window
+    QCoreApplication::processEvents();
   }
 }
 

@@ -98,6 +98,33 @@ TEST_F(RegisterTest, ShowsEveryKindAndStateNewestFirst) {
   EXPECT_EQ(f.nom_client, QStringLiteral("Client 1"));
 }
 
+TEST_F(RegisterTest, ADateWithADayMonthOrYear0IsShownAsStored) {
+  const struct {
+    int id;
+    const char* stored;
+    const char* shown;
+  } cases[] = {
+      {1, "2009-05-17", "17/05/2009"},
+      {2, "2009-05-00", "00/05/2009"},
+      {3, "2009-00-00", "00/00/2009"},
+      {4, "0000-00-00", "00/00/0000"},
+  };
+  for (const auto& c : cases) {
+    document(c.id, "Facture", c.id, "R;D;1;10,000;20;0|", "0", "0", "", "", 0, c.stored);
+  }
+  Form1& f = form<Form1>();
+  ASSERT_EQ(f.List->topLevelItemCount(), 4);
+  for (const auto& c : cases) {
+    const QTreeWidgetItem* row = rowOf(f, c.id);
+    ASSERT_NE(row, nullptr) << c.stored;
+    EXPECT_EQ(cells(row),
+              (QStringList{QStringLiteral("F%1").arg(c.id, 6, 10, QLatin1Char('0')), "Facture", "",
+                           QStringLiteral("Client %1").arg(c.id), c.shown, "10,00 EUR", "0,00 EUR",
+                           "2,00 EUR", "0,00 EUR", "12,00 EUR", "0,00 EUR", "0,00 EUR", "12,00 EUR"}))
+        << c.stored;
+  }
+}
+
 TEST_F(RegisterTest, TheLimitIsAWholeNumberOrNothingIsListed) {
   for (int id = 1; id <= 3; ++id) document(id, "Devis", id, "");
   Form1& f = form<Form1>();
