@@ -17,6 +17,7 @@
 
 #include "TestDatabase.h"
 #include "TestDoubles.h"
+#include "WindowBench.h"
 #include "core/ConfigFile.h"
 #include "core/Database.h"
 #include "platform/Forms.h"
@@ -165,20 +166,11 @@ bool report(const char* what, double ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QStandardPaths::setTestModeEnabled(true);
-  provideWindows();
-  FakeDesktop desktop;
-  Desktop::install(&desktop);
+  WindowBench bench(argc, argv);
   setMessageBoxes(&boxes);
-  TestDatabase& db = TestDatabase::fresh();
-  db.openShared();
   std::printf("filling: %d invoices of %d lines for one client, one of %d lines for another...\n", kOtherInvoices,
               kOtherLines, kLongLines);
   fill();
-  QString error;
-  ConfigFile::write(ConfigFile::path(), db.settings(), &error);
   mainWindow().show();
   // The editor's window is made once, at its first opening: that is not what is measured.
   open(kOtherId);

@@ -12,6 +12,7 @@
 
 #include "TestDatabase.h"
 #include "TestDoubles.h"
+#include "WindowBench.h"
 #include "core/ConfigFile.h"
 #include "core/Database.h"
 #include "core/DocumentStore.h"
@@ -121,18 +122,9 @@ double bestOf(int runs, Work work) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QStandardPaths::setTestModeEnabled(true);
-  provideWindows();
-  FakeDesktop desktop;
-  Desktop::install(&desktop);
-  TestDatabase& db = TestDatabase::fresh();
-  db.openShared();
+  WindowBench bench(argc, argv);
   std::printf("filling a database with 20 000 documents...\n");
-  fill(db);
-  QString error;
-  ConfigFile::write(ConfigFile::path(), db.settings(), &error);
+  fill(bench.db);
   form<Form1>();
 
   benchmark::Initialize(&argc, argv);

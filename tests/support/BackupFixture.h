@@ -78,6 +78,19 @@ inline void fill(TestDatabase& db) {
           {1, "2026-02-03", "12,5", "Facture n°3 d'EDF"});
 }
 
+// Gives the filled rows dates whose day, month or year is 0, as the database keeps them: a
+// deposit of '2009-05-00' and one of '0000-00-00', a client of '2009-00-00', a quote of
+// '2009-05-00' due '0000-00-00', a payment of '2026-12-00', an outflow of '2026-00-00'.
+inline void giveDatesAPart0(TestDatabase& db) {
+  db.exec(QStringLiteral("UPDATE acompte SET date_acompte = '2009-05-00' WHERE id_acompte = 3"));
+  db.exec(QStringLiteral("UPDATE acompte SET date_acompte = '0000-00-00' WHERE id_acompte = 7"));
+  db.exec(QStringLiteral("UPDATE client SET date_creation = '2009-00-00' WHERE id_client = 4"));
+  db.exec(QStringLiteral("UPDATE facture SET date_creation = '2009-05-00', date_echeance = '0000-00-00' "
+                         "WHERE id_facture = 13"));
+  db.exec(QStringLiteral("UPDATE versement SET date_versement = '2026-12-00'"));
+  db.exec(QStringLiteral("UPDATE sorties_espece SET date_sortie = '2026-00-00'"));
+}
+
 // Lines of Windows-1252 bytes, each followed by CR LF.
 inline QByteArray lines(std::initializer_list<const char*> list) {
   QByteArray bytes;

@@ -1,6 +1,8 @@
 #include "TestDoubles.h"
 
 #include <QCoreApplication>
+#include <QDateEdit>
+#include <QTest>
 #include <QEvent>
 
 #include "core/Database.h"
@@ -13,4 +15,13 @@ void WindowTest::TearDown() {
   EXPECT_EQ(boxes.pending(), 0u) << "message boxes expected but not shown";
   setMessageBoxes(nullptr);
   Desktop::install(nullptr);
+}
+
+void WindowTest::typeDate(QDateEdit* picker, const QString& digits) {
+  QWidget* before = picker->previousInFocusChain();
+  while (!(before->focusPolicy() & Qt::TabFocus) || !before->isEnabled()) before = before->previousInFocusChain();
+  before->setFocus();
+  QTest::keyClick(before, Qt::Key_Tab);
+  ASSERT_TRUE(picker->hasFocus());
+  QTest::keyClicks(picker, digits);
 }

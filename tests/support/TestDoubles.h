@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QDir>
 #include <QTemporaryDir>
 #include <deque>
 #include <vector>
 
 #include "platform/Desktop.h"
+
+class QDateEdit;
 #include "platform/MessageBox.h"
 #include "SilentServer.h"
 
@@ -97,6 +100,13 @@ class WindowTest : public testing::Test {
     Desktop::install(&desktop);
   }
   void TearDown() override;
+
+  // Tabs into a date picker of the active window and types the day, the month and the year
+  // ("01032026"), as the user does.
+  static void typeDate(QDateEdit* picker, const QString& digits);
+  static void typeDate(QDateEdit* picker, const QDate& date) {
+    typeDate(picker, date.toString(QStringLiteral("ddMMyyyy")));
+  }
 
   ScriptedMessageBoxes boxes;
   FakeDesktop desktop;

@@ -280,14 +280,7 @@ TEST_F(BackupFileTest, RefusesAValueTheFileCannotCarryAndLeavesNoFile) {
 
 TEST_F(BackupFileTest, DatesWithADayMonthOrYear0AreWrittenAsStored) {
   BackupFixture::fill(*db);
-  db->exec(QStringLiteral("UPDATE acompte SET date_acompte = '2009-05-00' WHERE id_acompte = 3"));
-  db->exec(QStringLiteral("UPDATE acompte SET date_acompte = '0000-00-00' WHERE id_acompte = 7"));
-  db->exec(QStringLiteral("UPDATE client SET date_creation = '2009-00-00' WHERE id_client = 4"));
-  db->exec(
-      QStringLiteral("UPDATE facture SET date_creation = '2009-05-00', date_echeance = '0000-00-00' "
-                     "WHERE id_facture = 13"));
-  db->exec(QStringLiteral("UPDATE versement SET date_versement = '2026-12-00'"));
-  db->exec(QStringLiteral("UPDATE sorties_espece SET date_sortie = '2026-00-00'"));
+  BackupFixture::giveDatesAPart0(*db);
   QByteArray expected = BackupFixture::file();
   for (const auto& [before, after] :
        {std::pair{"3#;#12#;#04/07/2005#;#", "3#;#12#;#00/05/2009#;#"},

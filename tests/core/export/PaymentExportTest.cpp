@@ -71,6 +71,15 @@ class PaymentExportTest : public testing::Test {
   PaymentExport::Result exportTo(const Choices& c, const QString& file) {
     return PaymentExport::write(Database::shared(), c, file);
   }
+  // Each data line of a written export as its number, its sort and its date.
+  QStringList numbersSortsAndDates(const QString& file) {
+    QStringList kept;
+    for (const QString& l : dataLines(file)) {
+      const QStringList f = fieldsOf(l);
+      kept << f[0] + u' ' + f[5] + u' ' + f[4];
+    }
+    return kept;
+  }
   // The data lines of a written export, decoded, without the header.
   QStringList dataLines(const QString& file) {
     QStringList lines = Windows1252::decode(bytes(file)).split(QStringLiteral("\r\n"));
@@ -212,11 +221,7 @@ TEST_F(PaymentExportTest, EachChoiceKeepsItsOwnLines) {
     SCOPED_TRACE(c.name);
     const PaymentExport::Result result = exportTo(c.choices, path());
     ASSERT_TRUE(result.ok()) << result.error.toStdString();
-    QStringList kept;
-    for (const QString& l : dataLines(path())) {
-      const QStringList f = fieldsOf(l);
-      kept << f[0] + u' ' + f[5] + u' ' + f[4];
-    }
+    const QStringList kept = numbersSortsAndDates(path());
     EXPECT_EQ(kept, c.kept);
     EXPECT_EQ(result.lines, kept.size());
   }
@@ -267,12 +272,7 @@ TEST_F(PaymentExportTest, ADateWithADay0IsInAPeriodFromTheFirstOfItsMonthAndShow
     choices.fin = c.fin;
     const PaymentExport::Result result = exportTo(choices, path());
     ASSERT_TRUE(result.ok()) << result.error.toStdString();
-    QStringList kept;
-    for (const QString& l : dataLines(path())) {
-      const QStringList f = fieldsOf(l);
-      kept << f[0] + u' ' + f[5] + u' ' + f[4];
-    }
-    EXPECT_EQ(kept, c.kept);
+    EXPECT_EQ(numbersSortsAndDates(path()), c.kept);
   }
 }
 

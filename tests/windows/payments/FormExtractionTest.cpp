@@ -38,16 +38,6 @@ class FormExtractionTest : public AppTest {
   // Ticks or unticks a box with a click on it.
   void click(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
   void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-  // Tabs into a date picker and types the day, the month and the year ("01032026").
-  void typeDate(QDateEdit* picker, const char* digits) {
-    QWidget* before = picker->previousInFocusChain();
-    while (!(before->focusPolicy() & Qt::TabFocus) || !before->isEnabled())
-      before = before->previousInFocusChain();
-    before->setFocus();
-    QTest::keyClick(before, Qt::Key_Tab);
-    ASSERT_TRUE(picker->hasFocus());
-    QTest::keyClicks(picker, digits);
-  }
   void typeFile(FormExtraction& w, const QString& file) {
     w.txt_fichier->selectAll();
     QTest::keyClick(w.txt_fichier, Qt::Key_Delete);

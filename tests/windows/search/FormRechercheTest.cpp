@@ -117,17 +117,6 @@ class FormRechercheTest : public AppTest {
     box->setCurrentIndex(index);
   }
   void launch(FormRecherche& w) { QTest::mouseClick(w.btn_LancerRecherche, Qt::LeftButton); }
-  // Tabs into a date picker of the active search window and types the day, the month and the
-  // year.
-  static void typeDate(QDateEdit* picker, const QDate& date) {
-    QWidget* before = picker->previousInFocusChain();
-    while (!(before->focusPolicy() & Qt::TabFocus) || !before->isEnabled())
-      before = before->previousInFocusChain();
-    before->setFocus();
-    QTest::keyClick(before, Qt::Key_Tab);
-    ASSERT_TRUE(picker->hasFocus());
-    QTest::keyClicks(picker, date.toString(QStringLiteral("ddMMyyyy")));
-  }
 
   Form1* main = nullptr;
   std::map<QString, Shown> registerRows;
