@@ -91,10 +91,6 @@ Result enterStored(const DocumentText::Line& line, int decimals) {
   return evaluate(e, decimals, false);
 }
 
-bool entersAgain(const DocumentText::Line& line) {
-  return enterStored(line, 3).refusal == Refusal::None;
-}
-
 Cells keptCells(const DocumentText::Line& line, int decimals) {
   Cells cells;
   cells[kReference] = line.reference;

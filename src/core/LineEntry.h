@@ -56,8 +56,6 @@ Message message(Refusal refusal);
 // fields ("." turned into ","), the price taken excluding VAT, the stored rate kept as it is, the
 // row's prices with `decimals` decimals. A refused line is kept as it was stored (keptCells).
 Result enterStored(const DocumentText::Line& line, int decimals);
-// Whether the strip accepts a stored line as the load of its document enters it.
-bool entersAgain(const DocumentText::Line& line);
 
 // The row of a stored line that the strip refuses, which the editor keeps as it was stored. Its
 // cells read the line as the printout does: the reference, the designation, the quantity, the

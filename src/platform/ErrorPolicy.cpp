@@ -26,6 +26,12 @@ void reportDatabaseError(const QString& driverText, const QString& title) {
          MsgStyle::Exclamation, title);
 }
 
+bool refusesTypedTexts(const std::vector<TypedText::Field>& fields, const QString& title) {
+  const std::optional<QString> refusal = TypedText::refusal(fields);
+  if (refusal) MsgBox(*refusal, MsgStyle::Exclamation, title);
+  return refusal.has_value();
+}
+
 DatabaseAction::DatabaseAction() {
   if (actions++ == 0) failureShown = false;
   Database::shared().holdReconnection();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "core/Database.h"
+#include "core/TypedText.h"
 
 // The two ways a routine treats a failed statement.
 //  - Stop: the failure is shown to the user with the driver's words and the routine returns;
@@ -16,6 +19,11 @@ bool failed(const QString& driverText, OnError policy);
 
 // Shows a refused write: "Erreur bloquante" (or the window's own title) with the driver's words.
 void reportDatabaseError(const QString& driverText, const QString& title = QStringLiteral("Erreur bloquante"));
+
+// Refuses typed texts that a backup of the base could not hold: the first such character is shown
+// with its field ("Erreur bloquante", or the window's own title). True when refused.
+bool refusesTypedTexts(const std::vector<TypedText::Field>& fields,
+                       const QString& title = QStringLiteral("Erreur bloquante"));
 
 // Spans one user action that runs several statements, such as opening an editor, which refills
 // several lists and windows. The first database failure it meets is shown; the later ones of

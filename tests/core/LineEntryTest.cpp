@@ -115,7 +115,7 @@ TEST(LineEntry, StoredLinesTheStripRefusesAreKeptAsThePrintoutReadsThem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     const DocumentText::Line line = DocumentText::readLine(QString::fromUtf8(c.stored));
-    EXPECT_FALSE(LineEntry::entersAgain(line));
+    EXPECT_NE(LineEntry::enterStored(line, 3).refusal, Refusal::None);
     const LineEntry::Cells three = LineEntry::keptCells(line, 3);
     const LineEntry::Cells two = LineEntry::keptCells(line, 2);
     for (int i = 0; i < LineEntry::kColumns; ++i) EXPECT_EQ(three[i], QString::fromUtf8(c.cells[i])) << i;
@@ -132,7 +132,6 @@ TEST(LineEntry, StoredLinesTheStripRefusesAreKeptAsThePrintoutReadsThem) {
   for (const Case& c : entered) {
     SCOPED_TRACE(c.stored);
     const DocumentText::Line line = DocumentText::readLine(QString::fromUtf8(c.stored));
-    EXPECT_TRUE(LineEntry::entersAgain(line));
     const LineEntry::Result three = LineEntry::enterStored(line, 3);
     const LineEntry::Result two = LineEntry::enterStored(line, 2);
     ASSERT_EQ(three.refusal, Refusal::None);

@@ -18,6 +18,7 @@
 #include "core/Database.h"
 #include "core/NumberText.h"
 #include "core/TypedText.h"
+#include "platform/ErrorPolicy.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
 #include "platform/MainWindow.h"
@@ -46,14 +47,6 @@ class TypedLengthLimit : public QValidator {
 
 void refuse(const QString& text) {
   MsgBox(text, MsgStyle::Exclamation, QStringLiteral("Erreur bloquante"));
-}
-
-// Refuses texts that a backup of the base could not hold, naming the character and its field;
-// true when refused.
-bool refusesCharacters(const std::vector<TypedText::Field>& fields) {
-  const std::optional<QString> refusal = TypedText::refusal(fields);
-  if (refusal) refuse(*refusal);
-  return refusal.has_value();
 }
 
 bool confirmed(const QString& question) {
@@ -287,7 +280,7 @@ bool FormRef::rubriqueNameFree(Catalogue& catalogue, const QString& name) {
 void FormRef::btn_ajouter_rubrique_Click() {
   const QString name = txt_ajouter_rubrique->text();
   if (name.isEmpty()) return refuse(QStringLiteral("Aucune rubrique à ajouter."));
-  if (refusesCharacters({{TypedText::fieldName(lbl_ajouter_rubrique->text()), name}})) return;
+  if (refusesTypedTexts({{TypedText::fieldName(lbl_ajouter_rubrique->text()), name}})) return;
   Catalogue catalogue(db_);
   if (!rubriqueNameFree(catalogue, name)) return;
   if (confirmed(QStringLiteral("Confirmez-vous l'ajout de la rubrique ?"))) {
@@ -301,7 +294,7 @@ void FormRef::btn_modifier_rubrique_Click() {
   const QString name = txt_modifier_rubrique->text();
   if (name.isEmpty()) return refuse(QStringLiteral("Aucune rubrique à modifier."));
   if (rubrique_courante.isEmpty()) return refuse(QStringLiteral("Aucune rubrique sélectionnée."));
-  if (refusesCharacters({{TypedText::fieldName(lbl_modifier_rubrique->text()), name}})) return;
+  if (refusesTypedTexts({{TypedText::fieldName(lbl_modifier_rubrique->text()), name}})) return;
   Catalogue catalogue(db_);
   if (!rubriqueNameFree(catalogue, name)) return;
   if (confirmed(QStringLiteral("Confirmez-vous la modification de la rubrique ?"))) {
@@ -354,7 +347,7 @@ void FormRef::btn_ajouter_reference_Click() {
   }
   const std::optional<double> price = NumberText::parse(f.price);
   if (!price) return refuseNonNumericPrice();
-  if (refusesCharacters(typedTexts(f))) return;
+  if (refusesTypedTexts(typedTexts(f))) return;
   Catalogue catalogue(db_);
   const std::optional<bool> used = catalogue.codeInUse(f.code);
   if (!used) return (void)showRefusal(catalogue);
@@ -385,7 +378,7 @@ void FormRef::btn_modifier_reference_Click() {
   if (f.rubrique.isEmpty() || f.code.isEmpty() || f.designation.isEmpty()) {
     return refuse(QStringLiteral("Merci de saisir tous les champs avant de modifier une référence."));
   }
-  if (refusesCharacters(typedTexts(f))) return;
+  if (refusesTypedTexts(typedTexts(f))) return;
   if (confirmed(QStringLiteral("Confirmez-vous la modification ?"))) {
     if (!catalogue.updateReference(ref_courante, {f.code, f.rubrique, f.designation, *stored, f.rate},
                                    keepCode)) {

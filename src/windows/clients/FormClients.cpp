@@ -336,7 +336,8 @@ bool FormClients::refuses(const ClientEntry& entry, ClientAction action) {
     return true;
   }
   // Every text must fit a backup of the base; the record stays as typed.
-  const std::optional<QString> character = TypedText::refusal({
+  return refusesTypedTexts(
+      {
       {QStringLiteral("Nom"), entry.nom},
       {QStringLiteral("Prénom"), entry.prenom},
       {QStringLiteral("Nom Société"), entry.societe},
@@ -350,10 +351,8 @@ bool FormClients::refuses(const ClientEntry& entry, ClientAction action) {
       {QStringLiteral("Email"), entry.email},
       {QStringLiteral("RCS"), entry.rcs},
       {QStringLiteral("TVA Intra"), entry.tva},
-  });
-  if (!character) return false;
-  blocking(*character);
-  return true;
+      },
+      QStringLiteral("Erreur Bloquante"));
 }
 
 // ---- Buttons

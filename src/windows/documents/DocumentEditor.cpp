@@ -625,7 +625,7 @@ void DocumentEditor::addEnteredLine(const std::optional<QString>& storedRate) {
     }
   } else {
     puht->setText(result.unitPriceText);
-    appendRow(result.cells);
+    ListDevis->addTopLevelItem(newRow(result.cells));
     Recalcul();
     ttc->setChecked(true);
     for (QLineEdit* box : {reference, designation, qte, puht}) box->clear();
@@ -641,10 +641,6 @@ QTreeWidgetItem* DocumentEditor::newRow(const LineEntry::Cells& cells) {
     row->setTextAlignment(i, kGridColumns[i].alignment | Qt::AlignVCenter);
   }
   return row;
-}
-
-void DocumentEditor::appendRow(const LineEntry::Cells& cells) {
-  ListDevis->addTopLevelItem(newRow(cells));
 }
 
 std::vector<LineEntry::KeptLine> DocumentEditor::enterStoredLines(const std::vector<DocumentText::Line>& lines) {
@@ -918,7 +914,7 @@ void DocumentEditor::btn_enregistrer_Click() {
     }
   }
   typed.push_back({commentsCaption_->text(), commentaires->toPlainText()});
-  if (const std::optional<QString> refusal = TypedText::refusal(typed)) return refuse(*refusal);
+  if (refusesTypedTexts(typed)) return;
   if (!design_.saveQuestion.isEmpty() &&
       MsgBox(design_.saveQuestion, MsgStyle::InformationYesNo, QStringLiteral("Confirmation")) != MsgResult::Yes) {
     return;

@@ -250,9 +250,8 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
   // Adds the strip's line; a line that keeps its own rate (one copied from an invoice) passes its
   // rate text, which the rate list need not hold.
   void addEnteredLine(const std::optional<QString>& storedRate);
-  // A grid row of these seven cells, not yet in the grid; and one appended to it.
+  // A grid row of these seven cells, not yet in the grid.
   static QTreeWidgetItem* newRow(const LineEntry::Cells& cells);
-  void appendRow(const LineEntry::Cells& cells);
   // Puts a stored document's lines into the grid, in their stored order, and computes the totals;
   // returns the lines kept as they were stored, which the strip refuses.
   std::vector<LineEntry::KeptLine> enterStoredLines(const std::vector<DocumentText::Line>& lines);

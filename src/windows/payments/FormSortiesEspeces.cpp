@@ -155,10 +155,7 @@ std::optional<QString> FormSortiesEspeces::checkedAmount() const {
     return std::nullopt;
   }
   // The justification must fit a backup of the base.
-  const std::optional<QString> refusal =
-      TypedText::refusal({{TypedText::fieldName(Label2->text()), txt_justificatif_sortie->text()}});
-  if (refusal) {
-    MsgBox(*refusal, MsgStyle::Exclamation, QStringLiteral("Erreur bloquante"));
+  if (refusesTypedTexts({{TypedText::fieldName(Label2->text()), txt_justificatif_sortie->text()}})) {
     return std::nullopt;
   }
   return amount;

@@ -86,7 +86,7 @@ void ListEditor::btn_ajouter_Click() {
            QStringLiteral("Erreur bloquante"));
     return;
   }
-  if (refusesCharacters(Label3, txt_ajouter)) return;
+  if (refusesTypedTexts({{TypedText::fieldName(Label3->text()), txt_ajouter->text()}})) return;
   // A name the table refuses is dropped: the reloaded list shows it is not there.
   kind_.names.add(MainWindow::get().cnx, txt_ajouter->text());
   RefreshConfig();
@@ -98,20 +98,13 @@ void ListEditor::btn_modifier_Click() {
            QStringLiteral("Erreur bloquante"));
     return;
   }
-  if (refusesCharacters(Label2, txt_modifier)) return;
+  if (refusesTypedTexts({{TypedText::fieldName(Label2->text()), txt_modifier->text()}})) return;
   QString error;
   if (!kind_.names.rename(MainWindow::get().cnx, selectedName(), txt_modifier->text(), &error)) {
     reportDatabaseError(error);
     return;
   }
   RefreshConfig();
-}
-
-bool ListEditor::refusesCharacters(const QLabel* caption, const QLineEdit* box) {
-  const std::optional<QString> refusal =
-      TypedText::refusal({{TypedText::fieldName(caption->text()), box->text()}});
-  if (refusal) MsgBox(*refusal, MsgStyle::Exclamation, QStringLiteral("Erreur bloquante"));
-  return refusal.has_value();
 }
 
 void ListEditor::btn_supprimer_Click() {

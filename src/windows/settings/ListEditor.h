@@ -67,9 +67,6 @@ class ListEditor : public ChildWindow {
  private:
   // The text of the selected entry; the empty text when none is selected.
   QString selectedName() const;
-  // Refuses a name that a backup of the base could not hold, naming the character and the box
-  // by its caption; true when refused (the box keeps its text).
-  static bool refusesCharacters(const QLabel* caption, const QLineEdit* box);
 
   const ListEditorKind& kind_;
 };

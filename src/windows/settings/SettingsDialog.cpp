@@ -55,10 +55,7 @@ SettingsDialog::Outcome SettingsDialog::save() {
   }
   std::vector<TypedText::Field> typed;
   for (const TypedBox& box : typedBoxes_) typed.push_back({box.field, box.text()});
-  if (const std::optional<QString> refusal = TypedText::refusal(typed)) {
-    MsgBox(*refusal, MsgStyle::Exclamation, QStringLiteral("Erreur bloquante"));
-    return Outcome::RefusedText;
-  }
+  if (refusesTypedTexts(typed)) return Outcome::RefusedText;
   // The row first: the main window's copies change only once it holds the new values.
   const ConfigurationRow::Written written =
       ConfigurationRow::update(MainWindow::get().cnx, pending.change.columns);
