@@ -1,6 +1,8 @@
 #include "core/ClientRecord.h"
 
 #include "core/Database.h"
+#include "core/DocumentText.h"
+#include "core/TypedText.h"
 
 ClientRow ClientRow::from(const Query& q) {
   ClientRow row;
@@ -122,4 +124,33 @@ std::optional<RefusedEntry> firstFailedCheck(const ClientEntry& e, ClientAction 
     return RefusedEntry{QStringLiteral("Merci d'indiquer le type de client (particulier ou société)")};
   }
   return std::nullopt;
+}
+
+std::optional<QString> typedTextRefusal(const ClientEntry& e) {
+  const ClientRow row = rowOf(e);
+  struct Column {
+    const char* field;  // the client file's caption
+    const char* column;
+    const QString& text;
+  };
+  const Column columns[] = {{"Nom", "nom", row.nom},
+                            {"Prénom", "prenom", row.prenom},
+                            {"Nom Société", "societe", row.societe},
+                            {"Adresse", "adresse", row.adresse},
+                            {"Code postal", "code_postal", row.code_postal},
+                            {"Ville", "ville", row.ville},
+                            {"Pays", "pays", row.pays},
+                            {"Tél.Fixe", "tel_fixe", row.tel_fixe},
+                            {"Tél. GSM", "tel_port", row.tel_port},
+                            {"Fax", "fax", row.fax},
+                            {"Email", "email", row.email},
+                            {"RCS", "rcs", row.rcs},
+                            {"TVA Intra", "tva", row.tva}};
+  std::vector<TypedText::Field> fields;
+  for (const Column& c : columns) {
+    fields.push_back(
+        {QString::fromUtf8(c.field), c.text, QStringLiteral("client"), QString::fromLatin1(c.column)});
+  }
+  if (std::optional<QString> refused = TypedText::refusal(fields)) return refused;
+  return TypedText::refusal(DocumentText::composeFicheClient(row));
 }

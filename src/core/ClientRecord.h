@@ -112,3 +112,8 @@ struct RefusedEntry {
 // The first check the record fails, in the order the client file runs them; none when it
 // may be written. Only an add requires the kind of client.
 std::optional<RefusedEntry> firstFailedCheck(const ClientEntry& entry, ClientAction action);
+
+// The refusal of a record whose texts a backup of the base could not hold, each in its column
+// and joined in the snapshot that every document of the client keeps, named by the client
+// file's captions; none when it may be stored.
+std::optional<QString> typedTextRefusal(const ClientEntry& entry);

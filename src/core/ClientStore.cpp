@@ -72,7 +72,15 @@ std::optional<QString> ficheClient(const Database& db, int id, QString* error) {
     *error = c.error();
     return std::nullopt;
   }
-  return c.next() ? DocumentText::ficheClient(ClientRow::from(c)) : QString();
+  if (!c.next()) return QString();
+  // A client stored before its texts were checked together may make a snapshot that a backup
+  // could not hold: the document is then not stored, and the client file says which texts.
+  const TypedText::Composed fiche = DocumentText::composeFicheClient(ClientRow::from(c));
+  if (const std::optional<QString> refused = TypedText::refusal(fiche)) {
+    *error = *refused;
+    return std::nullopt;
+  }
+  return fiche.value;
 }
 
 Query countries() {

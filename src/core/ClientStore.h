@@ -32,7 +32,8 @@ Query find(int id);
 
 // The client snapshot (DocumentText::ficheClient) of client `id`, read on `db`; the empty text
 // when no client has that id; nothing, with the driver's words in *error, when the read is
-// refused.
+// refused, or with the refusal that names the client's texts when a backup could not hold the
+// snapshot.
 std::optional<QString> ficheClient(const Database& db, int id, QString* error);
 
 // The countries of the country box, by name.

@@ -14,17 +14,29 @@ QString storedText(QString text) {
 
 }  // namespace
 
-QString buildContenu(const std::vector<LineFields>& lines) {
-  QString contenu;
+TypedText::Composed composeContenu(const std::vector<LineFields>& lines,
+                                   const std::function<QString(int line, int field)>& name) {
+  TypedText::Composed c{.what = QStringLiteral("les lignes de la pièce telles qu'elles sont enregistrées"),
+                        .table = QStringLiteral("facture"),
+                        .column = QStringLiteral("contenu")};
+  int number = 0;
   for (const LineFields& l : lines) {
+    ++number;
     if (l.kept) {
-      contenu += *l.kept + u'|';
+      c.add(name ? name(number, -1) : QString(), *l.kept);
+      c.glue(QStringLiteral("|"));
       continue;
     }
-    contenu += storedText(l.reference) + u';' + storedText(l.designation) + u';' + l.quantity + u';' +
-               l.unitPrice + u';' + l.rate + u';' + l.discount + u'|';
+    c.add(name ? name(number, 0) : QString(), storedText(l.reference));
+    c.glue(QStringLiteral(";"));
+    c.add(name ? name(number, 1) : QString(), storedText(l.designation));
+    c.glue(u';' + l.quantity + u';' + l.unitPrice + u';' + l.rate + u';' + l.discount + u'|');
   }
-  return contenu;
+  return c;
+}
+
+QString buildContenu(const std::vector<LineFields>& lines) {
+  return composeContenu(lines, {}).value;
 }
 
 std::vector<Line> readContenu(const QString& contenu) {
@@ -40,6 +52,7 @@ Line readLine(const QString& stored) {
   auto field = [&f](int i) { return i < f.size() ? f[i].toString() : QString(); };
   Line l;
   l.stored = stored;
+  l.fields = static_cast<int>(f.size());
   l.reference = field(0);
   l.designation = field(1);
   l.quantityText = field(2);
@@ -53,14 +66,30 @@ Line readLine(const QString& stored) {
   return l;
 }
 
-QString ficheClient(const ClientRow& c) {
-  const QString name = !c.societe.isEmpty() ? c.societe : c.nom + u' ' + c.prenom;
-  QString fiche;
-  for (const QString& v : {name, c.adresse, c.code_postal, c.ville, c.tel_fixe, c.tel_port, c.fax, c.email}) {
-    fiche += v + u';';
+TypedText::Composed composeFicheClient(const ClientRow& c) {
+  TypedText::Composed fiche{.what = QStringLiteral("la fiche du client que garde chaque pièce"),
+                            .table = QStringLiteral("facture"),
+                            .column = QStringLiteral("client")};
+  // The client file's names of the fields.
+  if (!c.societe.isEmpty()) {
+    fiche.add(QStringLiteral("Nom Société"), c.societe);
+  } else {
+    fiche.add(QStringLiteral("Nom"), c.nom);
+    fiche.glue(QStringLiteral(" "));
+    fiche.add(QStringLiteral("Prénom"), c.prenom);
+  }
+  fiche.glue(QStringLiteral(";"));
+  const std::pair<const char*, const QString*> rest[] = {
+      {"Adresse", &c.adresse}, {"Code postal", &c.code_postal}, {"Ville", &c.ville}, {"Tél.Fixe", &c.tel_fixe},
+      {"Tél. GSM", &c.tel_port}, {"Fax", &c.fax},           {"Email", &c.email}};
+  for (const auto& [field, text] : rest) {
+    fiche.add(QString::fromUtf8(field), *text);
+    fiche.glue(QStringLiteral(";"));
   }
   return fiche;
 }
+
+QString ficheClient(const ClientRow& c) { return composeFicheClient(c).value; }
 
 QString snapshotName(const QString& ficheClient) { return ficheClient.section(u';', 0, 0); }
 

@@ -3,7 +3,10 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <functional>
 #include <vector>
+
+#include "core/TypedText.h"
 
 struct ClientRow;
 
@@ -12,9 +15,12 @@ struct ClientRow;
 namespace DocumentText {
 
 // One document line as stored: reference;designation;quantity;unit price HT;VAT rate;discount.
+constexpr int kLineFields = 6;
 struct Line {
   // The line's text as stored, without the "|" that ends it.
   QString stored;
+  // How many fields it holds: six, unless it lacks some or has more (read by its first six).
+  int fields = 0;
   QString reference;
   QString designation;
   QString quantityText;
@@ -46,6 +52,11 @@ struct LineFields {
 // ";" becomes "," and "|" becomes "/", so that no reader cuts the line there; a kept line is
 // written as it was stored.
 QString buildContenu(const std::vector<LineFields>& lines);
+// The same `contenu` with the place of each typed text in it, for the check before it is stored:
+// `name(line, field)` names a line's reference (field 0) or designation (field 1), and a kept
+// line as a whole (field -1); lines count from 1.
+TypedText::Composed composeContenu(const std::vector<LineFields>& lines,
+                                   const std::function<QString(int line, int field)>& name);
 
 // The lines of a `contenu`; empty pieces (after the final "|", or between two "|") are skipped.
 std::vector<Line> readContenu(const QString& contenu);
@@ -55,6 +66,8 @@ Line readLine(const QString& stored);
 // The client snapshot of a client row: name (company, or surname, a blank and first name),
 // address, postcode, town, landline, mobile, fax, e-mail, each followed by ";".
 QString ficheClient(const ClientRow& client);
+// The same snapshot with the client file's field that each of its texts comes from.
+TypedText::Composed composeFicheClient(const ClientRow& client);
 
 // The name held by a snapshot: the text before its first ";".
 QString snapshotName(const QString& ficheClient);

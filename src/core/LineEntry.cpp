@@ -52,7 +52,8 @@ Result evaluate(const Entry& e, int decimals, bool checkRate) {
   r.cells[kQuantity] = NumberText::shortest(*quantity);
   r.cells[kUnitPrice] = NumberText::fixed(*price, decimals);
   r.cells[kAmount] = NumberText::fixed(*quantity * *price, decimals);
-  r.cells[kDiscount] = e.discount;
+  // The discount is stored as the number module writes it, whatever was typed around it.
+  r.cells[kDiscount] = *NumberText::stored(e.discount);
   r.cells[kRate] = e.rate;
   return r;
 }
@@ -73,6 +74,7 @@ Message message(Refusal refusal) {
       return {QStringLiteral("Merci de choisir un taux de TVA dans la liste."), MsgStyle::Exclamation};
     case Refusal::RateIncludingVat:
       return {ReferencePrice::excludingVatRefusal(), MsgStyle::Exclamation};
+    case Refusal::ExtraFields:  // stored lines only, named by keptLinesMessage
     case Refusal::None:
       break;
   }
@@ -80,12 +82,20 @@ Message message(Refusal refusal) {
 }
 
 Result enterStored(const DocumentText::Line& line, int decimals) {
+  // A line of more than six fields would lose the others at its next save.
+  if (line.fields > DocumentText::kLineFields) {
+    Result extra;
+    extra.refusal = Refusal::ExtraFields;
+    return extra;
+  }
+  // Its numbers are read as every other reader of the document reads them: "1.5" is no number
+  // for the register and the printout, so the line is kept as stored rather than read as 1,5.
   Entry e;
   e.reference = line.reference;
   e.designation = line.designation;
-  e.quantity = NumberText::typed(line.quantityText);
-  e.unitPrice = NumberText::typed(line.unitPriceText);
-  e.discount = NumberText::typed(line.discountText);
+  e.quantity = line.quantityText;
+  e.unitPrice = line.unitPriceText;
+  e.discount = line.discountText;
   e.rate = line.rateText;
   e.priceIncludesVat = false;
   return evaluate(e, decimals, false);
@@ -106,9 +116,9 @@ Cells keptCells(const DocumentText::Line& line, int decimals) {
 Message keptLinesMessage(const std::vector<KeptLine>& lines) {
   const bool one = lines.size() == 1;
   QString text = one ? QStringLiteral("Une ligne de cette pièce ne peut pas être lue : un de ses "
-                                      "champs manque ou n'est pas un nombre.\n\n")
+                                      "champs manque ou n'est pas un nombre, ou elle en a plus de six.\n\n")
                      : QStringLiteral("Des lignes de cette pièce ne peuvent pas être lues : un de leurs "
-                                      "champs manque ou n'est pas un nombre.\n\n");
+                                      "champs manque ou n'est pas un nombre, ou elles en ont plus de six.\n\n");
   for (const KeptLine& l : lines) {
     text += QStringLiteral("Ligne %1 : %2\n").arg(QString::number(l.number), l.stored);
   }

@@ -28,7 +28,8 @@ struct Entry {
 
 // The field a refused entry is refused for.
 // RateIncludingVat: the rate cannot convert a price typed including VAT (-100 or lower).
-enum class Refusal { None, MissingField, Quantity, UnitPrice, Discount, Rate, RateIncludingVat };
+// ExtraFields: a stored line holds more than six fields.
+enum class Refusal { None, MissingField, Quantity, UnitPrice, Discount, Rate, RateIncludingVat, ExtraFields };
 
 struct Result {
   Refusal refusal = Refusal::None;
@@ -53,8 +54,10 @@ struct Message {
 Message message(Refusal refusal);
 
 // A stored line as the load of its document enters it through the strip: its texts in the
-// fields ("." turned into ","), the price taken excluding VAT, the stored rate kept as it is, the
-// row's prices with `decimals` decimals. A refused line is kept as it was stored (keptCells).
+// fields, the price taken excluding VAT, the stored rate kept as it is, the row's prices with
+// `decimals` decimals. A line whose numbers the register and the printout would not read
+// ("1.5"), or that holds more than six fields, is refused: it is kept as it was stored
+// (keptCells).
 Result enterStored(const DocumentText::Line& line, int decimals);
 
 // The row of a stored line that the strip refuses, which the editor keeps as it was stored. Its

@@ -12,7 +12,7 @@ bool succeeded(const Query& q, QString* error) {
 
 }  // namespace
 
-NameList::NameList(const char* table, const char* column) : column_(column) {
+NameList::NameList(const char* table, const char* column) : table_(QString::fromLatin1(table)), column_(column) {
   const QString t = QString::fromLatin1(table);
   const QString c = QString::fromLatin1(column);
   select_ = QStringLiteral("SELECT * FROM %1 ORDER BY %2 ASC").arg(t, c);
@@ -20,6 +20,10 @@ NameList::NameList(const char* table, const char* column) : column_(column) {
   // BINARY: the exact text, not the collation's idea of equal ("Cheque" is not "Chèque").
   update_ = QStringLiteral("UPDATE %1 SET %2 = ? WHERE BINARY %2 = ?").arg(t, c);
   delete_ = QStringLiteral("DELETE FROM %1 WHERE BINARY %2 = ?").arg(t, c);
+}
+
+TypedText::Field NameList::typed(const QString& field, const QString& name) const {
+  return {field, name, table_, QString::fromLatin1(column_)};
 }
 
 const NameList& NameList::paymentModes() {

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/TypedText.h"
+
 class Database;
 
 // A list of names kept in one table, where the name is the identity of a row: the payment
@@ -25,10 +27,13 @@ class NameList {
   bool rename(const Database& db, const QString& from, const QString& to, QString* error = nullptr) const;
   // Deletes every row named `name`.
   bool remove(const Database& db, const QString& name, QString* error = nullptr) const;
+  // A name typed for this list, as the check before it is stored sees it: in its table's column.
+  TypedText::Field typed(const QString& field, const QString& name) const;
 
  private:
   NameList(const char* table, const char* column);
 
+  QString table_;
   QByteArray column_;
   QString select_;
   QString insert_;

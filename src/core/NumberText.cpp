@@ -114,6 +114,14 @@ std::optional<double> parse(const QString& text) {
   return v;
 }
 
+std::optional<QString> stored(const QString& typedText) {
+  const QString text = typed(typedText);
+  const std::optional<double> value = parse(text);
+  if (!value) return std::nullopt;
+  const QString shortestText = shortest(*value);
+  return text == fixed(*value, 2) ? text : shortestText;
+}
+
 QString typed(const QString& text) {
   QString t = text;
   t.replace(u'.', u',');

@@ -29,6 +29,12 @@ std::optional<double> parse(const QString& text);
 // What a user typed, with every "." turned into "," before it is tested.
 QString typed(const QString& text);
 
+// A number typed into an amount box as it is stored, so that nothing but the number's own text
+// reaches the database: the text itself ("." read as ",") when it is already the number's
+// shortest or two-decimal text ("4,5", "30,00"), else its shortest text ("+04,500" gives "4,5");
+// nothing when the text is not a number.
+std::optional<QString> stored(const QString& typedText);
+
 // parse(text), or 0 when the text is not a number.
 double valueOr0(const QString& text);
 

@@ -1,8 +1,65 @@
 #include "core/TypedText.h"
 
+#include <QStringList>
+
+#include "core/DocumentText.h"
 #include "core/Windows1252.h"
+#include "core/backup/BackupTables.h"
+#include "core/backup/BackupValue.h"
 
 namespace TypedText {
+namespace {
+
+// A value longer than this is shown by its part around the fault.
+constexpr qsizetype kShownWhole = 60;
+constexpr qsizetype kShownAround = 20;
+
+QString excerpt(const QString& value, qsizetype at, qsizetype length) {
+  if (value.size() <= kShownWhole) return value;
+  const qsizetype from = std::max<qsizetype>(0, at - kShownAround);
+  const qsizetype to = std::min<qsizetype>(value.size(), at + length + kShownAround);
+  return (from > 0 ? QStringLiteral("…") : QString()) + value.mid(from, to - from) +
+         (to < value.size() ? QStringLiteral("…") : QString());
+}
+
+// « A », « A » et « B », « A », « B » et « C »
+QString nameList(const QStringList& names) {
+  QStringList quoted;
+  for (const QString& n : names) quoted << QStringLiteral("« %1 »").arg(n);
+  if (quoted.size() <= 1) return quoted.value(0);
+  const QString last = quoted.takeLast();
+  return quoted.join(QStringLiteral(", ")) + QStringLiteral(" et ") + last;
+}
+
+// The names of the pieces that hold part of [at, at + length); every piece's when none does.
+QStringList namesAt(const Composed& c, qsizetype at, qsizetype length) {
+  QStringList names;
+  for (const Composed::Piece& p : c.pieces) {
+    if (p.length > 0 && p.start < at + length && at < p.start + p.length && !names.contains(p.name)) {
+      names << p.name;
+    }
+  }
+  if (names.isEmpty()) {
+    for (const Composed::Piece& p : c.pieces) {
+      if (!names.contains(p.name)) names << p.name;
+    }
+  }
+  return names;
+}
+
+QString characterRefusal(const QString& character, const QString& field) {
+  return QStringLiteral(
+             "Le caractère « %1 » du champ « %2 » ne peut pas être enregistré : une sauvegarde de la base "
+             "ne pourrait pas le contenir.\n\nRemplacez-le par un autre caractère, puis recommencez.")
+      .arg(character, field);
+}
+
+}  // namespace
+
+void Composed::add(const QString& name, const QString& text) {
+  pieces.push_back({name, value.size(), text.size()});
+  value += text;
+}
 
 QString fieldName(const QString& caption) {
   QString name = caption.trimmed();
@@ -10,14 +67,54 @@ QString fieldName(const QString& caption) {
   return name.trimmed();
 }
 
+std::optional<QString> refusal(const Composed& c) {
+  const QString character = Windows1252::firstUnrepresentable(c.value);
+  if (!character.isEmpty()) {
+    const QStringList names = namesAt(c, c.value.indexOf(character), character.size());
+    return characterRefusal(character, names.value(0, c.what));
+  }
+  const BackupTables::Table* table = BackupTables::byName(c.table);
+  if (!table) return std::nullopt;
+  const std::optional<BackupValue::Problem> problem =
+      BackupValue::layoutProblem(*table, QStringView(c.value), table->separatorFollows(c.column));
+  if (!problem) return std::nullopt;
+  const QStringList names = namesAt(c, problem->at, problem->length);
+  const bool several = names.size() > 1;
+  const QString fields = (several ? QStringLiteral("Les champs ") : QStringLiteral("Le champ ")) + nameList(names) +
+                         (several ? QStringLiteral(" ne peuvent pas être enregistrés")
+                                  : QStringLiteral(" ne peut pas être enregistré"));
+  const QString stored = c.what.isEmpty() ? QStringLiteral("sa valeur") : c.what + u',';
+  return QStringLiteral("%1 : une sauvegarde de la base ne pourrait pas contenir %2 « %3 », qui %4.\n\n%5, puis "
+                        "recommencez.")
+      .arg(fields, stored, excerpt(c.value, problem->at, problem->length), problem->reason,
+           several ? QStringLiteral("Modifiez l'un de ces textes") : QStringLiteral("Modifiez ce texte"));
+}
+
 std::optional<QString> refusal(const std::vector<Field>& fields) {
   for (const Field& field : fields) {
-    const QString character = Windows1252::firstUnrepresentable(field.text);
-    if (character.isEmpty()) continue;
+    Composed c{.what = QString(), .table = field.table, .column = field.column};
+    c.add(field.name, field.text);
+    if (std::optional<QString> refused = refusal(c)) return refused;
+  }
+  return std::nullopt;
+}
+
+std::optional<QString> commentsRefusal(const QString& name, const QString& typed, Qt::CaseSensitivity markerCase) {
+  QString asTyped = typed;
+  asTyped.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  const QString stored = DocumentText::encodeComments(typed);
+  Composed c{.what = QStringLiteral("les commentaires tels qu'ils sont enregistrés (chaque retour à la ligne y "
+                                    "devient « #;R;# »)"),
+             .table = QStringLiteral("facture"),
+             .column = QStringLiteral("commentaires")};
+  c.add(name, stored);
+  if (std::optional<QString> refused = refusal(c)) return refused;
+  if (DocumentText::decodeComments(stored, markerCase) != asTyped) {
     return QStringLiteral(
-               "Le caractère « %1 » du champ « %2 » ne peut pas être enregistré : une sauvegarde de la base "
-               "ne pourrait pas le contenir.\n\nRemplacez-le par un autre caractère, puis recommencez.")
-        .arg(character, field.name);
+               "Le champ « %1 » ne peut pas être enregistré tel qu'il est saisi : « #;R;# » y marque un retour à "
+               "la ligne, si bien que le texte ne serait pas relu comme vous l'avez écrit.\n\nModifiez ce "
+               "texte, puis recommencez.")
+        .arg(name);
   }
   return std::nullopt;
 }

@@ -4,24 +4,56 @@
 #include <optional>
 #include <vector>
 
-// Texts typed into a window before they are stored. Everything the database holds must fit the
-// backup file, which is Windows-1252 text: a character outside it would be stored, and every
-// later backup would then stop on it.
+// Texts typed into a window before they are stored. Everything the database holds must fit a
+// backup of it: Windows-1252 text whose lines join a row's values with "#;#". A character outside
+// Windows-1252, a line break or a separator stored in a value would make every later backup stop
+// on it, so the save refuses it first, checked on the value as it will be stored.
 namespace TypedText {
 
 // A typed text and its field, named as the window captions it.
 struct Field {
   QString name;
-  QString text;
+  QString text;  // as it will be stored
+  // Where it is stored: its table and column, whose place in a backup line is checked too.
+  // Empty: only its characters are checked.
+  QString table = QString();
+  QString column = QString();
+};
+
+// A value stored composed of several typed fields: a document's lines, the client snapshot that
+// each document keeps, comments with their line-break marks. Fields that pass one by one can
+// make a value that a backup cannot hold once joined; the refusal names the fields at fault.
+struct Composed {
+  QString what;  // the stored value, as the message names it
+  QString table;
+  QString column;
+  QString value = QString();  // as it will be stored
+  struct Piece {
+    QString name;
+    qsizetype start = 0;
+    qsizetype length = 0;
+  };
+  std::vector<Piece> pieces = {};
+
+  // Appends a field's text as a piece of the value; glue() appends what joins the pieces.
+  void add(const QString& name, const QString& text);
+  void glue(const QString& text) { value += text; }
 };
 
 // The name of a field from the caption beside it: the caption without its closing ":" and the
 // blanks around it ("Ajouter une nouvelle catégorie :" gives "Ajouter une nouvelle catégorie").
 QString fieldName(const QString& caption);
 
-// The refusal of the first field, in the order given, whose text holds a character that the
-// backup file cannot hold, naming that character and the field; nothing when every text can be
-// stored.
+// The refusal of the first field, in the order given, whose text a backup could not hold as it
+// will be stored (a character outside Windows-1252, then the file's separators and line breaks),
+// naming the field and the character or text at fault; nothing when every text can be stored.
 std::optional<QString> refusal(const std::vector<Field>& fields);
+std::optional<QString> refusal(const Composed& composed);
+
+// Comments typed in a multi-line box, stored with each line break written "#;R;#": refused when
+// the stored text would not read back as typed (a "#;R;#" typed as text, or "#;R;" before a line
+// break), or when a backup could not hold it. `markerCase`: whether the editor reads "#;r;#" as
+// a line break too.
+std::optional<QString> commentsRefusal(const QString& name, const QString& typed, Qt::CaseSensitivity markerCase);
 
 }  // namespace TypedText

@@ -27,7 +27,10 @@ void reportDatabaseError(const QString& driverText, const QString& title) {
 }
 
 bool refusesTypedTexts(const std::vector<TypedText::Field>& fields, const QString& title) {
-  const std::optional<QString> refusal = TypedText::refusal(fields);
+  return showsRefusal(TypedText::refusal(fields), title);
+}
+
+bool showsRefusal(const std::optional<QString>& refusal, const QString& title) {
   if (refusal) MsgBox(*refusal, MsgStyle::Exclamation, title);
   return refusal.has_value();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "core/Database.h"
@@ -24,6 +25,8 @@ void reportDatabaseError(const QString& driverText, const QString& title = QStri
 // with its field ("Erreur bloquante", or the window's own title). True when refused.
 bool refusesTypedTexts(const std::vector<TypedText::Field>& fields,
                        const QString& title = QStringLiteral("Erreur bloquante"));
+// Shows a refusal of the typed-text check, when there is one. True when refused.
+bool showsRefusal(const std::optional<QString>& refusal, const QString& title = QStringLiteral("Erreur bloquante"));
 
 // Spans one user action that runs several statements, such as opening an editor, which refills
 // several lists and windows. The first database failure it meets is shown; the later ones of

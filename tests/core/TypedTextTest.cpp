@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/ClientRecord.h"
+#include "core/DocumentText.h"
 #include "core/TypedText.h"
 
 TEST(TypedText, NamesTheFirstCharacterABackupCannotHoldAndItsField) {
@@ -37,4 +39,103 @@ TEST(TypedText, AFieldIsNamedByItsCaptionWithoutItsColon) {
             QStringLiteral("Modifier le mode de paiement séléctionné"));
   EXPECT_EQ(TypedText::fieldName(QStringLiteral(" Désignation :")), QStringLiteral("Désignation"));
   EXPECT_EQ(TypedText::fieldName(QStringLiteral("Commentaires")), QStringLiteral("Commentaires"));
+}
+
+TEST(TypedText, ATextIsCheckedAsItsColumnWillHoldItInABackupLine) {
+  struct Case {
+    const char* name;
+    TypedText::Field field;
+    const char* refusal;  // nullptr: it can be stored
+  } const cases[] = {
+      {"the separator inside a value", {"Nom Société", "A#;#B", "client", "societe"},
+       "Le champ « Nom Société » ne peut pas être enregistré : une sauvegarde de la base ne pourrait pas "
+       "contenir sa valeur « A#;#B », qui contient « #;# », le séparateur des valeurs du fichier.\n\nModifiez ce "
+       "texte, puis recommencez."},
+      {"half a separator before the next value", {"Nom Société", "ACME#;", "client", "societe"},
+       "Le champ « Nom Société » ne peut pas être enregistré : une sauvegarde de la base ne pourrait pas "
+       "contenir sa valeur « ACME#; », qui se termine par « #; », qui se confondrait avec le séparateur "
+       "suivant.\n\nModifiez ce texte, puis recommencez."},
+      {"half a separator in a table's last column", {"TVA Intra", "FR#;", "client", "tva"}, nullptr},
+      {"half a separator in the configuration's last column", {"Libellé", "Port#;", "configuration", "libelle_port"},
+       "Le champ « Libellé » ne peut pas être enregistré : une sauvegarde de la base ne pourrait pas contenir sa "
+       "valeur « Port#; », qui se termine par « #; », qui se confondrait avec le séparateur suivant.\n\nModifiez "
+       "ce texte, puis recommencez."},
+      {"a payment mode named as a table's header", {"Mode", "TABLE#ACOMPTE", "mode_paiement", "mode_paiement"},
+       "Le champ « Mode » ne peut pas être enregistré : une sauvegarde de la base ne pourrait pas contenir sa "
+       "valeur « TABLE#ACOMPTE », qui vaut « TABLE#ACOMPTE », qui serait relu comme le début d'une "
+       "table.\n\nModifiez ce texte, puis recommencez."},
+      {"a category named as a table's header", {"Catégorie", "TABLE#ACOMPTE", "categorie", "categorie"}, nullptr},
+      {"a line break", {"Justificatif", "Reçu\r\n2", "sorties_espece", "justificatif_sortie"},
+       "Le champ « Justificatif » ne peut pas être enregistré : une sauvegarde de la base ne pourrait pas "
+       "contenir sa valeur « Reçu\r\n2 », qui contient un retour à la ligne.\n\nModifiez ce texte, puis "
+       "recommencez."},
+      {"marks that make no separator", {"Adresse", "#2 rue #; bis #", "client", "adresse"}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<QString> refusal = TypedText::refusal(std::vector<TypedText::Field>{c.field});
+    if (!c.refusal) {
+      EXPECT_FALSE(refusal.has_value()) << refusal->toStdString();
+    } else {
+      EXPECT_EQ(refusal.value_or(QString()), QString::fromUtf8(c.refusal));
+    }
+  }
+}
+
+TEST(TypedText, AComposedValueNamesTheFieldsThatMakeItsFault) {
+  ClientRow acme;
+  acme.societe = QStringLiteral("ACME#");
+  acme.adresse = QStringLiteral("#2 rue");
+  EXPECT_EQ(TypedText::refusal(DocumentText::composeFicheClient(acme)).value_or(QString()),
+            QStringLiteral("Les champs « Nom Société » et « Adresse » ne peuvent pas être enregistrés ainsi : une "
+                           "sauvegarde de la base ne pourrait pas contenir la fiche du client que garde chaque "
+                           "pièce, « ACME#;#2 rue;;;;;;; », qui contient « #;# », le séparateur des valeurs du "
+                           "fichier.\n\nModifiez l'un de ces textes, puis recommencez."));
+  ClientRow person;
+  person.nom = QStringLiteral("Martin");
+  person.prenom = QStringLiteral("Jean");
+  person.email = QStringLiteral("jean@martin.fr#");
+  const std::optional<QString> email = TypedText::refusal(DocumentText::composeFicheClient(person));
+  ASSERT_TRUE(email.has_value());
+  EXPECT_TRUE(email->startsWith(QStringLiteral("Le champ « Email » ne peut pas être enregistré ainsi")))
+      << email->toStdString();
+  person.email = QStringLiteral("jean@martin.fr");
+  EXPECT_FALSE(TypedText::refusal(DocumentText::composeFicheClient(person)).has_value());
+
+  // A long value is shown by its part around the fault.
+  const QString lines = QStringLiteral("R;Vis;1;1,000;20;0|").repeated(5);
+  const TypedText::Composed contenu = DocumentText::composeContenu(
+      {{"R", "Vis", "1", "1,000", "20", "0"}, {"R#", "#D", "1", "1,000", "20", "0"}},
+      [](int line, int field) { return QStringLiteral("champ %1 de la ligne %2").arg(field).arg(line); });
+  EXPECT_TRUE(TypedText::refusal(contenu)->contains(
+      QStringLiteral("« champ 0 de la ligne 2 » et « champ 1 de la ligne 2 »")));
+  TypedText::Composed longValue{.what = QStringLiteral("les lignes"), .table = QStringLiteral("facture"),
+                                .column = QStringLiteral("contenu")};
+  longValue.add(QStringLiteral("Lignes"), lines + QStringLiteral("A#;#B") + lines);
+  EXPECT_TRUE(TypedText::refusal(longValue)->contains(QStringLiteral("« …;1,000;20;0|A#;#B;Vis;1;1,000;20;0|R;… »")))
+      << TypedText::refusal(longValue)->toStdString();
+}
+
+TEST(TypedText, CommentsMustReadBackAsTypedAndFitABackup) {
+  struct Case {
+    const char* typed;
+    Qt::CaseSensitivity markerCase;
+    bool refused;
+  } const cases[] = {
+      {"Remise\nsuite", Qt::CaseSensitive, false},
+      {"Remise #\nsuite", Qt::CaseSensitive, false},         // "Remise ##;R;#suite" reads back
+      {"Remise #;\nsuite", Qt::CaseSensitive, true},         // "Remise #;#;R;#suite" holds "#;#"
+      {"Remise\n;# suite", Qt::CaseSensitive, true},         // "Remise#;R;#;# suite" holds "#;#"
+      {"voir #;R;# plus bas", Qt::CaseSensitive, true},      // read back as a line break
+      {"a #;R;\nsuite", Qt::CaseSensitive, true},            // read back as "a \n;R;#suite"
+      {"voir #;r;# plus bas", Qt::CaseInsensitive, true},    // the invoice editor reads it as a line break
+      {"voir #;r;# plus bas", Qt::CaseSensitive, false},
+      {"ligne\r\nsuivante", Qt::CaseSensitive, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(TypedText::commentsRefusal(QStringLiteral("Commentaires"), QString::fromUtf8(c.typed), c.markerCase)
+                  .has_value(),
+              c.refused);
+  }
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "TestDatabase.h"
 #include "TestDoubles.h"
 #include "core/ConfigFile.h"
+#include "core/backup/BackupFile.h"
 
 // A window test on a fresh database whose config.ini, in the fake program folder, connects
 // to it (password in clear unless a test rewrites it).
@@ -23,6 +25,14 @@ class AppTest : public WindowTest {
     QFile f(ConfigFile::path());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
+  }
+
+  // A backup of the whole base, as the File menu makes it, writes every row.
+  static void expectBackupWrites() {
+    QTemporaryDir folder;
+    QString error;
+    EXPECT_TRUE(BackupFile::write(Database::shared(), folder.filePath(QStringLiteral("sauvegarde.bkx")), {}, &error))
+        << error.toStdString();
   }
 
   TestDatabase* db = nullptr;

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "core/DateText.h"
+#include "core/backup/BackupValue.h"
 #include "core/Windows1252.h"
 
 namespace BackupFile {
@@ -69,26 +70,12 @@ const Table* headerOf(QByteArrayView line) {
   return BackupTables::byHeader(QString::fromLatin1(line));
 }
 
-// What keeps the file from carrying the text (given as bytes of a code that keeps ASCII as it is:
-// UTF-8 or Windows-1252) as a value of the table, its next value following after a separator
-// when `separatorFollows`: the reason, worded to follow the value's name; empty when nothing
-// does. The writer and the reader both ask, so that a restored file holds nothing that a later
-// backup could not write. Characters are left to each: the writer meets them in the database,
-// the reader as bytes of the file.
+// What keeps the file from carrying the text as a value of the table: the reason, worded to
+// follow the value's name; empty when nothing does. The reader asks too, so that a restored file
+// holds nothing that a later backup could not write.
 QString layoutProblem(const Table& table, QByteArrayView text, bool separatorFollows) {
-  if (text.contains('\n') || text.contains('\r')) return QStringLiteral("contient un retour à la ligne");
-  if (text.contains("#;#")) {
-    return QStringLiteral("contient « #;# », le séparateur des valeurs du fichier");
-  }
-  // "x#;" followed by "#;#" would be read back as "x" and a value starting with ";#".
-  if (separatorFollows && text.endsWith("#;")) {
-    return QStringLiteral("se termine par « #; », qui se confondrait avec le séparateur suivant");
-  }
-  if (table.oneColumn() && headerOf(text)) {
-    return QStringLiteral("vaut « %1 », qui serait relu comme le début d'une table")
-        .arg(QString::fromLatin1(text));
-  }
-  return QString();
+  const std::optional<BackupValue::Problem> problem = BackupValue::layoutProblem(table, text, separatorFollows);
+  return problem ? problem->reason : QString();
 }
 
 // The value's text in the file; nothing when it cannot be written, with the reason in *problem.

@@ -102,6 +102,10 @@ int Table::requiredValues() const {
   return required;
 }
 
+bool Table::separatorFollows(const QString& column) const {
+  return finalSeparator || columns.empty() || columns.back().name != column;
+}
+
 const std::vector<Table>& all() {
   static const std::vector<Table> tables = makeTables();
   return tables;
@@ -110,6 +114,13 @@ const std::vector<Table>& all() {
 const Table* byHeader(const QString& line) {
   for (const Table& t : all()) {
     if (line == t.header) return &t;
+  }
+  return nullptr;
+}
+
+const Table* byName(const QString& name) {
+  for (const Table& t : all()) {
+    if (name == t.name) return &t;
   }
   return nullptr;
 }

@@ -36,6 +36,9 @@ struct Table {
   // How many values a line must give: every column, or, for a table that completes short
   // lines, every column up to the last one that an empty text cannot fill.
   int requiredValues() const;
+  // Whether "#;#" follows a value of this column in its line: every column but the last, and
+  // the last too where the table ends its lines with a separator.
+  bool separatorFollows(const QString& column) const;
 };
 
 const std::vector<Table>& all();
@@ -43,5 +46,7 @@ const std::vector<Table>& all();
 // The table whose header line this whole line is (exact case, nothing around it); nullptr for
 // any other line.
 const Table* byHeader(const QString& line);
+// The table of this name ("facture"); nullptr for a name the database does not hold.
+const Table* byName(const QString& name);
 
 }  // namespace BackupTables

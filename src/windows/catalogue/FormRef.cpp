@@ -280,7 +280,10 @@ bool FormRef::rubriqueNameFree(Catalogue& catalogue, const QString& name) {
 void FormRef::btn_ajouter_rubrique_Click() {
   const QString name = txt_ajouter_rubrique->text();
   if (name.isEmpty()) return refuse(QStringLiteral("Aucune rubrique à ajouter."));
-  if (refusesTypedTexts({{TypedText::fieldName(lbl_ajouter_rubrique->text()), name}})) return;
+  if (refusesTypedTexts({{TypedText::fieldName(lbl_ajouter_rubrique->text()), name, QStringLiteral("reference"),
+                          QStringLiteral("rubrique")}})) {
+    return;
+  }
   Catalogue catalogue(db_);
   if (!rubriqueNameFree(catalogue, name)) return;
   if (confirmed(QStringLiteral("Confirmez-vous l'ajout de la rubrique ?"))) {
@@ -294,7 +297,10 @@ void FormRef::btn_modifier_rubrique_Click() {
   const QString name = txt_modifier_rubrique->text();
   if (name.isEmpty()) return refuse(QStringLiteral("Aucune rubrique à modifier."));
   if (rubrique_courante.isEmpty()) return refuse(QStringLiteral("Aucune rubrique sélectionnée."));
-  if (refusesTypedTexts({{TypedText::fieldName(lbl_modifier_rubrique->text()), name}})) return;
+  if (refusesTypedTexts({{TypedText::fieldName(lbl_modifier_rubrique->text()), name, QStringLiteral("reference"),
+                          QStringLiteral("rubrique")}})) {
+    return;
+  }
   Catalogue catalogue(db_);
   if (!rubriqueNameFree(catalogue, name)) return;
   if (confirmed(QStringLiteral("Confirmez-vous la modification de la rubrique ?"))) {
@@ -323,9 +329,10 @@ FormRef::Fields FormRef::fields() const {
 }
 
 std::vector<TypedText::Field> FormRef::typedTexts(const Fields& f) const {
-  return {{QStringLiteral("Référence"), f.code},
-          {TypedText::fieldName(lbl_designation->text()), f.designation},
-          {TypedText::fieldName(lbl_rubrique->text()), f.rubrique}};
+  const QString table = QStringLiteral("reference");
+  return {{QStringLiteral("Référence"), f.code, table, QStringLiteral("id_ref")},
+          {TypedText::fieldName(lbl_designation->text()), f.designation, table, QStringLiteral("designation")},
+          {TypedText::fieldName(lbl_rubrique->text()), f.rubrique, table, QStringLiteral("rubrique")}};
 }
 
 std::optional<QString> FormRef::priceToStore(double price, const QString& rate) const {

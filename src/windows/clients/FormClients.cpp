@@ -335,24 +335,9 @@ bool FormClients::refuses(const ClientEntry& entry, ClientAction action) {
     }
     return true;
   }
-  // Every text must fit a backup of the base; the record stays as typed.
-  return refusesTypedTexts(
-      {
-      {QStringLiteral("Nom"), entry.nom},
-      {QStringLiteral("Prénom"), entry.prenom},
-      {QStringLiteral("Nom Société"), entry.societe},
-      {QStringLiteral("Adresse"), entry.adresse},
-      {QStringLiteral("Code postal"), entry.code_postal},
-      {QStringLiteral("Ville"), entry.ville},
-      {QStringLiteral("Pays"), entry.pays},
-      {QStringLiteral("Tél.Fixe"), entry.tel_fixe},
-      {QStringLiteral("Tél. GSM"), entry.tel_port},
-      {QStringLiteral("Fax"), entry.fax},
-      {QStringLiteral("Email"), entry.email},
-      {QStringLiteral("RCS"), entry.rcs},
-      {QStringLiteral("TVA Intra"), entry.tva},
-      },
-      QStringLiteral("Erreur Bloquante"));
+  // Every text must fit a backup of the base, alone and in the snapshot that its documents keep;
+  // the record stays as typed.
+  return showsRefusal(typedTextRefusal(entry), QStringLiteral("Erreur Bloquante"));
 }
 
 // ---- Buttons

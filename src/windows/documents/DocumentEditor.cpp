@@ -48,8 +48,10 @@ constexpr int kClientHeight = 9540;
 
 const QString kNoClientKey = QStringLiteral("#RIEN");
 const QString kAttention = QStringLiteral("Attention");
-// A grid row kept as its line was stored (one the strip refuses) holds that stored text here.
-constexpr int kKeptLineRole = Qt::UserRole + 1;
+// A grid row of a stored line holds the line's stored text here: the user cannot change a row,
+// only delete it, so the save writes the line back exactly as it was stored and the totals count
+// it as every other reader of the document does.
+constexpr int kStoredLineRole = Qt::UserRole + 1;
 
 struct GridColumn {
   const char* title;
@@ -85,6 +87,15 @@ QLabel* figureLabel() {
   QLabel* label = boldLabel(QString());
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return label;
+}
+
+// An amount box's text as the save stores it: the number module's form of the number typed, or,
+// for a stored document whose box still holds the number it was given, the stored text
+// unchanged, so that a save without a change writes the row back as it was.
+QString amountToStore(const QString& boxText, const std::optional<QString>& storedText) {
+  const std::optional<QString> typed = NumberText::stored(boxText);
+  if (storedText && typed && NumberText::parse(*storedText) == NumberText::parse(*typed)) return *storedText;
+  return typed.value_or(QStringLiteral("0"));
 }
 
 // Writes a text into a box only when it differs, keeping the cursor where the user types.
@@ -484,6 +495,8 @@ void DocumentEditor::modification_layer() {
     return;
   }
   id_piece = QString::number(id);
+  storedPort_.reset();
+  storedDeposit_.reset();
   // The stored row, then the lists: a failure is told once.
   const DatabaseAction action;
   QString error;
@@ -507,8 +520,11 @@ void DocumentEditor::modification_layer() {
   lbl_transforme->setText(transformed ? design_.transformedNotice : QString());
 
   lbl_date->setText(DateText::display(row->date_creation));
-  port->setText(row->port);
+  // A credit note has no carriage: it stores "0", and counts none from the start.
+  port->setText(design_.creditNote ? QStringLiteral("0") : row->port);
+  storedPort_ = row->port;
   if (depositBox_) depositBox_->setText(row->acompte);
+  storedDeposit_ = row->acompte;
   commentaires->setPlainText(DocumentText::decodeComments(row->commentaires, design_.commentMarkerCase));
 
   const std::vector<LineEntry::KeptLine> kept = enterStoredLines(DocumentText::readContenu(row->contenu));
@@ -646,8 +662,9 @@ QTreeWidgetItem* DocumentEditor::newRow(const LineEntry::Cells& cells) {
 std::vector<LineEntry::KeptLine> DocumentEditor::enterStoredLines(const std::vector<DocumentText::Line>& lines) {
   // Each stored line is checked as the add routine checks a line typed excluding VAT with its own
   // rate, whether or not the rate list holds it, and its row is the one that routine would show.
-  // A line that the add routine would refuse is never dropped: it is kept as it was stored. The
-  // rows go into the grid together and the totals are computed once, from the whole grid.
+  // A line that the add routine would refuse is never dropped: it is shown as the printout reads
+  // it. Every stored row keeps its stored text, which the save writes back. The rows go into the
+  // grid together and the totals are computed once, from the whole grid.
   std::vector<LineEntry::KeptLine> kept;
   QList<QTreeWidgetItem*> rows;
   const QString* lastRate = nullptr;
@@ -655,15 +672,16 @@ std::vector<LineEntry::KeptLine> DocumentEditor::enterStoredLines(const std::vec
   for (const DocumentText::Line& line : lines) {
     ++number;
     const LineEntry::Result entered = LineEntry::enterStored(line, design_.unitPriceDecimals);
-    if (entered.refusal == LineEntry::Refusal::None) {
-      rows << newRow(entered.cells);
-      lastRate = &line.rateText;
-      continue;
-    }
-    QTreeWidgetItem* row = newRow(LineEntry::keptCells(line, design_.unitPriceDecimals));
-    row->setData(0, kKeptLineRole, line.stored);
+    const bool readable = entered.refusal == LineEntry::Refusal::None;
+    QTreeWidgetItem* row =
+        newRow(readable ? entered.cells : LineEntry::keptCells(line, design_.unitPriceDecimals));
+    row->setData(0, kStoredLineRole, line.stored);
     rows << row;
-    kept.push_back({number, line.stored});
+    if (readable) {
+      lastRate = &line.rateText;
+    } else {
+      kept.push_back({number, line.stored});
+    }
   }
   ListDevis->addTopLevelItems(rows);
   if (lastRate) {
@@ -696,17 +714,26 @@ void DocumentEditor::btn_supprimer_Click() {
 }
 
 QString DocumentEditor::gridContenu() const {
+  return composeGridContenu().value;
+}
+
+TypedText::Composed DocumentEditor::composeGridContenu() const {
   std::vector<DocumentText::LineFields> lines;
   for (int i = 0; i < ListDevis->topLevelItemCount(); ++i) {
     const QTreeWidgetItem* row = ListDevis->topLevelItem(i);
     DocumentText::LineFields fields{row->text(LineEntry::kReference), row->text(LineEntry::kDesignation),
                                     row->text(LineEntry::kQuantity),  row->text(LineEntry::kUnitPrice),
                                     row->text(LineEntry::kRate),      row->text(LineEntry::kDiscount)};
-    const QVariant kept = row->data(0, kKeptLineRole);
-    if (kept.isValid()) fields.kept = kept.toString();
+    const QVariant stored = row->data(0, kStoredLineRole);
+    if (stored.isValid()) fields.kept = stored.toString();
     lines.push_back(std::move(fields));
   }
-  return DocumentText::buildContenu(lines);
+  // A typed text is named by its column and line; a stored line as a whole.
+  return DocumentText::composeContenu(lines, [this](int line, int field) {
+    if (field < 0) return QStringLiteral("Ligne %1").arg(line);
+    const int column = field == 0 ? LineEntry::kReference : LineEntry::kDesignation;
+    return ListDevis->headerItem()->text(column) + QStringLiteral(" de la ligne %1").arg(line);
+  });
 }
 
 // ---- Totals
@@ -720,10 +747,11 @@ void DocumentEditor::Recalcul() {
   std::vector<DocumentText::Line> lines;
   for (int i = 0; i < ListDevis->topLevelItemCount(); ++i) {
     const QTreeWidgetItem* row = ListDevis->topLevelItem(i);
-    // A kept line counts as the register and the printout read its stored text.
-    const QVariant kept = row->data(0, kKeptLineRole);
-    if (kept.isValid()) {
-      lines.push_back(DocumentText::readLine(kept.toString()));
+    // A stored line counts as the register and the printout read its stored text, which the
+    // save writes back: its unit price with every decimal stored, not the grid's rounded one.
+    const QVariant stored = row->data(0, kStoredLineRole);
+    if (stored.isValid()) {
+      lines.push_back(DocumentText::readLine(stored.toString()));
       continue;
     }
     DocumentText::Line l;
@@ -738,10 +766,11 @@ void DocumentEditor::Recalcul() {
   total_remise->setText(NumberText::fixed(lineTotals.remise, 2));
   mt_tva->setText(NumberText::fixed(lineTotals.tva, 2));
 
-  // Writing the carriage back runs its check once more when a "." became ",".
+  // Writing the carriage back runs its check once more when a "." became ",". A credit note
+  // stores no carriage, and so counts none.
   const QString carriage = NumberText::typed(port->text());
   writeBack(port, carriage);
-  const double total = lineTotals.ttc + NumberText::valueOr0(carriage);
+  const double total = lineTotals.ttc + (design_.creditNote ? 0 : NumberText::valueOr0(carriage));
   totaux->setText(NumberText::fixed(total, 2));
   const double deposit = depositBox_ ? NumberText::valueOr0(depositBox_->text()) : 0;
   const double payments = paymentsLabel_ ? NumberText::valueOr0(paymentsLabel_->text()) : 0;
@@ -905,16 +934,14 @@ void DocumentEditor::btn_enregistrer_Click() {
   if (NumberText::valueOr0(total_ttc_devis->text()) < 0) return refuse(design_.negativeMessage);
   if (categoryList_ && categoryList_->currentText().isEmpty()) return refuse(noCategoryMessage_);
   if (!checkBeforeSave()) return;
-  // Every typed text must fit a backup of the base: the lines' texts and the comments.
-  std::vector<TypedText::Field> typed;
-  for (int i = 0; i < ListDevis->topLevelItemCount(); ++i) {
-    for (const int column : {LineEntry::kReference, LineEntry::kDesignation}) {
-      typed.push_back({ListDevis->headerItem()->text(column) + QStringLiteral(" de la ligne %1").arg(i + 1),
-                       ListDevis->topLevelItem(i)->text(column)});
-    }
+  // Every typed text must fit a backup of the base as it will be stored: the lines joined into
+  // the document's `contenu`, and the comments with their line-break marks.
+  const TypedText::Composed contenu = composeGridContenu();
+  if (showsRefusal(TypedText::refusal(contenu))) return;
+  if (showsRefusal(TypedText::commentsRefusal(commentsCaption_->text(), commentaires->toPlainText(),
+                                              design_.commentMarkerCase))) {
+    return;
   }
-  typed.push_back({commentsCaption_->text(), commentaires->toPlainText()});
-  if (refusesTypedTexts(typed)) return;
   if (!design_.saveQuestion.isEmpty() &&
       MsgBox(design_.saveQuestion, MsgStyle::InformationYesNo, QStringLiteral("Confirmation")) != MsgResult::Yes) {
     return;
@@ -925,8 +952,11 @@ void DocumentEditor::btn_enregistrer_Click() {
   draft.idPiece = mode_modification != 0 ? id_piece.toInt() : 0;
   draft.date = date;
   draft.idClient = idClient;
-  draft.contenu = gridContenu();
-  draft.port = port->text();
+  draft.contenu = contenu.value;
+  draft.port = amountToStore(port->text(), mode_modification != 0 ? storedPort_ : std::nullopt);
+  if (depositBox_) {
+    draft.acompte = amountToStore(depositBox_->text(), mode_modification != 0 ? storedDeposit_ : std::nullopt);
+  }
   draft.commentaires = DocumentText::encodeComments(commentaires->toPlainText());
   completeDraft(draft);
 

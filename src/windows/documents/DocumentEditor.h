@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/LineEntry.h"
+#include "core/TypedText.h"
 #include "platform/ErrorPolicy.h"
 #include "platform/ChildWindow.h"
 #include "windows/catalogue/ReferenceTarget.h"
@@ -71,6 +72,8 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
 
   // The `contenu` text of the grid's rows, in grid order.
   QString gridContenu() const;
+  // The same, with the place of each typed text in it, for the check before it is stored.
+  TypedText::Composed composeGridContenu() const;
   // The key of the selected client: "#RIEN" while none is chosen, else "#" and its id.
   QString clientKey() const override;
   QComboBox* clientList() override { return client; }
@@ -265,6 +268,10 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
   static bool leavesTheField(const QFocusEvent* event);
 
   Design design_;
+  // A stored document's carriage and deposit as stored, written back while their boxes hold the
+  // same numbers.
+  std::optional<QString> storedPort_;
+  std::optional<QString> storedDeposit_;
   QLabel* secondCurrencyCaption_ = nullptr;
   QLabel* purchaseTotalCaption_ = nullptr;
   QLabel* purchaseTotalUnit_ = nullptr;

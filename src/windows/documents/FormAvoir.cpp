@@ -72,9 +72,8 @@ void FormAvoir::RefreshFactureLiee() {
   FactureLiee->setCurrentIndex(0);
 
   const int idClient = QString(clientKey()).remove(u'#').toInt();
-  MainWindow& main = MainWindow::get();
   if (idClient != 0) {
-    std::vector<DocumentRecord> invoices = DocumentStore::invoicesOf(main.cnx, idClient);
+    std::vector<DocumentRecord> invoices = DocumentStore::invoicesOf(MainWindow::get().cnx, idClient);
     std::stable_sort(invoices.begin(), invoices.end(), [](const DocumentRecord& a, const DocumentRecord& b) {
       return a.numero_facture < b.numero_facture;
     });
@@ -88,23 +87,57 @@ void FormAvoir::RefreshFactureLiee() {
     const int again = FactureLiee->findData(remembered);
     if (again >= 2) FactureLiee->setCurrentIndex(again);
   }
-  // A stored credit note shows its stored link at every refresh; a link to an invoice that is no
-  // longer listed leaves the choice as it is.
-  if (mode_modification == 1) {
-    QString error;
-    const std::optional<DocumentRecord> stored = DocumentStore::read(main.cnx, id_piece.toInt(), &error);
-    if (stored && stored->type_facture == DocumentKind::kAvoir) {
-      const QString key = stored->transforme.isEmpty() ? kNoInvoice : QStringLiteral("#") + stored->transforme;
-      const int index = FactureLiee->findData(key);
-      if (index >= 0) FactureLiee->setCurrentIndex(index);
+  // A stored credit note shows its own stored link at every refresh, whatever the list held
+  // before. A link that the client's invoices do not hold (the invoice deleted, or now another
+  // client's) gets an entry of its own, so that it is shown and kept.
+  if (mode_modification == 1 && storedLink_) {
+    const QString key = storedLinkKey();
+    int index = FactureLiee->findData(key);
+    if (index < 0) {
+      FactureLiee->addItem(unlistedLinkText(idClient), key);
+      index = FactureLiee->count() - 1;
     }
+    FactureLiee->setCurrentIndex(index);
   }
+}
+
+QString FormAvoir::storedLinkKey() const {
+  return storedLink_->isEmpty() ? kNoInvoice : QStringLiteral("#") + *storedLink_;
+}
+
+QString FormAvoir::unlistedLinkText(int idClient) const {
+  bool isNumber = false;
+  const int idInvoice = storedLink_->toInt(&isNumber);
+  QString error;
+  const std::optional<DocumentRecord> invoice =
+      isNumber ? DocumentStore::read(MainWindow::get().cnx, idInvoice, &error) : std::nullopt;
+  if (!invoice || invoice->type_facture != DocumentKind::kFacture) {
+    return QStringLiteral("Facture liée introuvable");
+  }
+  const QString shown = DocumentKind::numeroAffiche(invoice->type_facture, invoice->numero_facture);
+  return invoice->id_client == idClient ? shown : shown + QStringLiteral(" (autre client)");
+}
+
+void FormAvoir::modification_layer() {
+  storedLink_.reset();
+  DocumentEditor::modification_layer();
+}
+
+void FormAvoir::readStoredRow(const DocumentRecord& row) {
+  DocumentEditor::readStoredRow(row);
+  storedLink_ = row.transforme;
 }
 
 void FormAvoir::completeDraft(DocumentStore::Draft& draft) const {
   draft.port = QStringLiteral("0");
   draft.acompte = QStringLiteral("0");
-  draft.transforme = QString(FactureLiee->currentData().toString()).remove(u'#');
+  // The stored link is written back as it was read while its entry is the one chosen.
+  const QString key = FactureLiee->currentData().toString();
+  if (mode_modification == 1 && storedLink_ && key == storedLinkKey()) {
+    draft.transforme = *storedLink_;
+  } else {
+    draft.transforme = QString(key).remove(u'#');
+  }
 }
 
 void FormAvoir::btn_recup_contenu_facture_Click() {

@@ -20,7 +20,8 @@ class FormAvoir : public DocumentEditor {
   using DocumentEditor::id_client_piece;
   using DocumentEditor::RefreshTVA;
   using DocumentEditor::nouveau_layer;
-  using DocumentEditor::modification_layer;
+  // Loads the stored credit note; its stored link is kept whatever the client's invoices are.
+  void modification_layer() override;
   // The line entry's add routine, which the invoice-line picker calls once per line.
   using DocumentEditor::btn_ajouter_Click;
   using DocumentEditor::Recalcul;
@@ -29,7 +30,8 @@ class FormAvoir : public DocumentEditor {
   // The next credit-note number, as the save will allocate it (0 when there is none).
   int nouveau_numero_avoir() const { return nextNumber(DocumentKind::kAvoir); }
   // Rebuilds the linked-invoice list for the client shown: the choice made is kept while it is
-  // one of the client's invoices; a stored credit note gets its stored link selected again.
+  // one of the client's invoices; a stored credit note gets its stored link selected again, with
+  // an entry of its own when the client's invoices do not hold it.
   void RefreshFactureLiee();
   // clang-format on
 
@@ -43,7 +45,16 @@ class FormAvoir : public DocumentEditor {
  protected:
   void clientChanged() override;
   void completeDraft(DocumentStore::Draft& draft) const override;
+  void readStoredRow(const DocumentRecord& row) override;
 
  private:
   void btn_recup_contenu_facture_Click();
+  // The key of the stored link's entry: "#VIDE" for no link, else "#" and the stored text.
+  QString storedLinkKey() const;
+  // The text of an entry for a stored link that the client's invoices do not hold.
+  QString unlistedLinkText(int idClient) const;
+
+  // The stored credit note's `transforme` as read, written back unless the user chose another
+  // entry; nothing for a new credit note.
+  std::optional<QString> storedLink_;
 };

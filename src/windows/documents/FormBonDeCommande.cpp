@@ -79,7 +79,6 @@ void FormBonDeCommande::btn_transformer_facture_Click() {
 }
 
 void FormBonDeCommande::completeDraft(DocumentStore::Draft& draft) const {
-  draft.acompte = acompte->text();
   draft.idCategorie = categorie->currentData().toInt();
   const FormAcompte& deposits = form<FormAcompte>();
   draft.depositsReadWhole = deposits.readWhole();

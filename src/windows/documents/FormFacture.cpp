@@ -117,7 +117,6 @@ void FormFacture::btn_versement_Click() {
 }
 
 void FormFacture::completeDraft(DocumentStore::Draft& draft) const {
-  draft.acompte = acompte->text();
   draft.idCategorie = categorie->currentData().toInt();
   draft.versements = lbl_versement->text();
   draft.depositsReadWhole = form<FormAcompte>().readWhole();

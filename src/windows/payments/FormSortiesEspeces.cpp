@@ -155,7 +155,8 @@ std::optional<QString> FormSortiesEspeces::checkedAmount() const {
     return std::nullopt;
   }
   // The justification must fit a backup of the base.
-  if (refusesTypedTexts({{TypedText::fieldName(Label2->text()), txt_justificatif_sortie->text()}})) {
+  if (refusesTypedTexts({{TypedText::fieldName(Label2->text()), txt_justificatif_sortie->text(),
+                          QStringLiteral("sorties_espece"), QStringLiteral("justificatif_sortie")}})) {
     return std::nullopt;
   }
   return amount;

@@ -22,9 +22,9 @@ FormConfigDevise::FormConfigDevise()
   txt_autre_devise = box("Devise :", 1860);
   txt_taux_conversion = box("Taux de conversion :", 2280);
   // The rate must read as a number; the three texts are stored as typed.
-  storesTypedText(txt_devise, QStringLiteral("Devise principale"));
-  storesTypedText(txt_devise_details, QStringLiteral("Details de la devise"));
-  storesTypedText(txt_autre_devise, QStringLiteral("Devise secondaire"));
+  storesTypedText(txt_devise, QStringLiteral("Devise principale"), "devise");
+  storesTypedText(txt_devise_details, QStringLiteral("Details de la devise"), "devise_details");
+  storesTypedText(txt_autre_devise, QStringLiteral("Devise secondaire"), "autre_devise");
   lbl_exemple = new QLabel;
   place(lbl_exemple, 2520, 2700, 3480, 255);
 

@@ -29,7 +29,7 @@ FormConfigEntete::FormConfigEntete()
   place(new QLabel(QStringLiteral("Fichier :")), 120, 1650, 840, 255);
   txt_fichier_logo = new QLineEdit;
   place(txt_fichier_logo, 960, 1620, 6960, 315);
-  storesTypedText(txt_fichier_logo, QStringLiteral("Fichier"));
+  storesTypedText(txt_fichier_logo, QStringLiteral("Fichier"), "logo");
   btn_parcourir = new QPushButton(QStringLiteral("&Parcourir"));
   place(btn_parcourir, 8040, 1590, 1440, 375);
 
@@ -47,11 +47,13 @@ FormConfigEntete::FormConfigEntete()
     place(previews[i], 240, 2520 + i * 345 + (i > 0 ? 60 : 0), 4320, i == 0 ? 375 : 285);
 
   QLineEdit** const lines[] = {&txt_entete1, &txt_entete2, &txt_entete3, &txt_entete4, &txt_entete5};
+  const char* const kLineColumns[] = {"ligne1_entete", "ligne2_entete", "ligne3_entete", "ligne4_entete",
+                                      "ligne5_entete"};
   for (int i = 0; i < 5; ++i) {
     *lines[i] = new QLineEdit;
     place(*lines[i], 4800, 2460 + i * 375, 4680, 315);
     QLineEdit* box = *lines[i];
-    storesTypedText(box, QStringLiteral("En-tête, ligne %1").arg(i + 1));
+    storesTypedText(box, QStringLiteral("En-tête, ligne %1").arg(i + 1), kLineColumns[i]);
     QLabel* preview = previews[i];
     connect(box, &QLineEdit::textChanged, this, [this, preview](const QString& text) {
       preview->setText(text);
@@ -59,21 +61,22 @@ FormConfigEntete::FormConfigEntete()
     });
   }
 
-  auto captionedBox = [this](const char* caption, int top) {
+  auto captionedBox = [this](const char* caption, int top, const char* column) {
     place(new QLabel(QString::fromUtf8(caption)), 120, top, 9360, 255);
     auto* box = new QLineEdit;
     place(box, 120, top + 255, 9360, 315);
-    storesTypedText(box, TypedText::fieldName(QString::fromUtf8(caption)));
+    storesTypedText(box, TypedText::fieldName(QString::fromUtf8(caption)), column);
     return box;
   };
-  txt_encart_devis = captionedBox("Texte à afficher sur un Devis (encart du haut) :", 4440);
-  txt_encart_bdc = captionedBox("Texte à afficher sur un Bon de commande (encart du haut) :", 5070);
-  txt_encart_facture = captionedBox("Texte à afficher sur une Facture (encart du haut) :", 5700);
-  txt_encart_avoir = captionedBox("Texte à afficher sur un Avoir (encart du haut) :", 6330);
+  txt_encart_devis = captionedBox("Texte à afficher sur un Devis (encart du haut) :", 4440, "encart_devis");
+  txt_encart_bdc = captionedBox("Texte à afficher sur un Bon de commande (encart du haut) :", 5070, "encart_bdc");
+  txt_encart_facture = captionedBox("Texte à afficher sur une Facture (encart du haut) :", 5700, "encart_facture");
+  txt_encart_avoir = captionedBox("Texte à afficher sur un Avoir (encart du haut) :", 6330, "encart_avoir");
   place(new QLabel(QStringLiteral("Texte à afficher en bas de page (vue impression uniquement) :")), 120,
         6960, 9360, 255);
   txt_baspage = new QPlainTextEdit;
-  storesTypedText(txt_baspage, QStringLiteral("Texte à afficher en bas de page (vue impression uniquement)"));
+  storesTypedText(txt_baspage, QStringLiteral("Texte à afficher en bas de page (vue impression uniquement)"),
+                  "texte_baspage");
   txt_baspage->setTabChangesFocus(true);
   place(txt_baspage, 120, 7215, 9360, 780);
 

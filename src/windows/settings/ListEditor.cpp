@@ -86,7 +86,7 @@ void ListEditor::btn_ajouter_Click() {
            QStringLiteral("Erreur bloquante"));
     return;
   }
-  if (refusesTypedTexts({{TypedText::fieldName(Label3->text()), txt_ajouter->text()}})) return;
+  if (refusesTypedTexts({kind_.names.typed(TypedText::fieldName(Label3->text()), txt_ajouter->text())})) return;
   // A name the table refuses is dropped: the reloaded list shows it is not there.
   kind_.names.add(MainWindow::get().cnx, txt_ajouter->text());
   RefreshConfig();
@@ -98,7 +98,7 @@ void ListEditor::btn_modifier_Click() {
            QStringLiteral("Erreur bloquante"));
     return;
   }
-  if (refusesTypedTexts({{TypedText::fieldName(Label2->text()), txt_modifier->text()}})) return;
+  if (refusesTypedTexts({kind_.names.typed(TypedText::fieldName(Label2->text()), txt_modifier->text())})) return;
   QString error;
   if (!kind_.names.rename(MainWindow::get().cnx, selectedName(), txt_modifier->text(), &error)) {
     reportDatabaseError(error);

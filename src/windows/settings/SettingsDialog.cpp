@@ -53,8 +53,16 @@ SettingsDialog::Outcome SettingsDialog::save() {
     MsgBox(pending.change.problem, MsgStyle::Exclamation, QStringLiteral("Erreur bloquante"));
     return Outcome::RefusedByCheck;
   }
+  // Each typed text is checked as its column will store it (a page bottom on one line, a path
+  // with "/").
   std::vector<TypedText::Field> typed;
-  for (const TypedBox& box : typedBoxes_) typed.push_back({box.field, box.text()});
+  for (const TypedBox& box : typedBoxes_) {
+    QString stored = box.text();
+    for (const ConfigurationRow::Column& column : pending.change.columns) {
+      if (qstrcmp(column.name, box.column) == 0) stored = column.value;
+    }
+    typed.push_back({box.field, stored, QStringLiteral("configuration"), QString::fromLatin1(box.column)});
+  }
   if (refusesTypedTexts(typed)) return Outcome::RefusedText;
   // The row first: the main window's copies change only once it holds the new values.
   const ConfigurationRow::Written written =
@@ -90,12 +98,12 @@ void SettingsDialog::closeDialog() {
   main.activateWindow();
 }
 
-void SettingsDialog::storesTypedText(QLineEdit* box, const QString& field) {
-  typedBoxes_.push_back({[box] { return box->text(); }, field});
+void SettingsDialog::storesTypedText(QLineEdit* box, const QString& field, const char* column) {
+  typedBoxes_.push_back({[box] { return box->text(); }, field, column});
 }
 
-void SettingsDialog::storesTypedText(QPlainTextEdit* box, const QString& field) {
-  typedBoxes_.push_back({[box] { return box->toPlainText(); }, field});
+void SettingsDialog::storesTypedText(QPlainTextEdit* box, const QString& field, const char* column) {
+  typedBoxes_.push_back({[box] { return box->toPlainText(); }, field, column});
 }
 
 void SettingsDialog::bindButtons(QPushButton* save, QPushButton* close) {

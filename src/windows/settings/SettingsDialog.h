@@ -64,10 +64,11 @@ class SettingsDialog : public ChildWindow {
   // Enter typed in this box saves.
   void saveOnEnter(QWidget* box);
   void markModified() { modifie = 1; }
-  // A box whose text is stored as it stands, named as the dialog captions it: a save refuses a
-  // character that a backup of the base could not hold, naming it and the box, and stores nothing.
-  void storesTypedText(QLineEdit* box, const QString& field);
-  void storesTypedText(QPlainTextEdit* box, const QString& field);
+  // A box whose text is stored in `column` of the configuration row, named as the dialog
+  // captions it: a save refuses a text that a backup of the base could not hold as the column
+  // will store it, naming the box, and stores nothing.
+  void storesTypedText(QLineEdit* box, const QString& field, const char* column);
+  void storesTypedText(QPlainTextEdit* box, const QString& field, const char* column);
   // A caption in the dialogs' bold type.
   static QLabel* boldLabel(const QString& text, double points = 9);
 
@@ -83,6 +84,7 @@ class SettingsDialog : public ChildWindow {
   struct TypedBox {
     std::function<QString()> text;
     QString field;
+    const char* column;
   };
 
   SavedNotice notice_;

@@ -11,7 +11,7 @@ TextSettingsDialog::TextSettingsDialog(const TextSettingsKind& kind)
   for (size_t i = 0; i < kind.settings.size(); ++i) {
     auto* edit = new QLineEdit(this);
     boxes_.push_back(edit);
-    storesTypedText(edit, QString::fromUtf8(kind.settings[i].field));
+    storesTypedText(edit, QString::fromUtf8(kind.settings[i].field), kind.settings[i].column);
     if (kind.editsCount) connect(edit, &QLineEdit::textChanged, this, [this] { markModified(); });
     if (kind.escapeCloses) closeOnEscape({edit});
   }

@@ -73,6 +73,30 @@ class EditorTest : public AppTest {
     f.List_DblClick();
   }
 
+  // The register's row of a document; nullptr when the register does not list it.
+  QTreeWidgetItem* registerRow(int id) {
+    Form1& f = main();
+    for (int i = 0; i < f.List->topLevelItemCount(); ++i) {
+      if (f.List->topLevelItem(i)->data(0, Qt::UserRole).toString() == QStringLiteral("%1#").arg(id)) {
+        return f.List->topLevelItem(i);
+      }
+    }
+    return nullptr;
+  }
+  // Opens a document as the user does: "&Rafraichir", a click on its register row, then Enter.
+  DocumentEditor& openFromRegister(int id, const QString& type) {
+    Form1& f = main();
+    f.show();
+    press(f.btn_rafraichir);
+    QTreeWidgetItem* item = registerRow(id);
+    EXPECT_NE(item, nullptr) << "no register row for document " << id;
+    if (item) {
+      QTest::mouseClick(f.List->viewport(), Qt::LeftButton, {}, f.List->visualItemRect(item).center());
+      QTest::keyClick(f.List, Qt::Key_Return);
+    }
+    return *Forms::byRole<DocumentEditor>(type);
+  }
+
   // Clicks a button as the user does: only one that is shown and enabled can be clicked.
   static void press(QPushButton* button) {
     ASSERT_TRUE(button->isVisible()) << button->text().toStdString() << " is hidden";

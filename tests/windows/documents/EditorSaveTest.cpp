@@ -709,3 +709,71 @@ TEST_F(EditorSaveTest, PaymentsReadInPartAreNamedAndNeverWrittenBack) {
   EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM versement WHERE id_facture = 6")), QStringLiteral("1"));
   leave(f);
 }
+
+TEST_F(EditorSaveTest, ATextABackupCouldNotHoldAsItWillBeStoredIsRefusedNamingItsFields) {
+  // A client stored before its texts were checked together: its snapshot would hold "#;#".
+  db->exec(QStringLiteral("INSERT INTO client (id_client, date_creation, societe, adresse) "
+                          "VALUES (2, '2026-01-01', 'ACME#', '#2 rue')"));
+  const QString comments = QStringLiteral("« Commentaires / Description des prestations »");
+  struct Case {
+    const char* name;
+    int client;
+    const char* reference;
+    const char* designation;
+    const char* comments;  // typed key by key; "\n" is Enter
+    QString refusal;       // a part of the message; empty: stored, and the next backup succeeds
+  } const cases[] = {
+      {"a separator made by a comment's line break", 1, "R", "D", "Remise #;\nsuite",
+       comments + QStringLiteral(" ne peut pas être enregistré : une sauvegarde de la base ne pourrait pas "
+                                 "contenir les commentaires tels qu'ils sont enregistrés (chaque retour à la "
+                                 "ligne y devient « #;R;# »), « Remise #;#;R;#suite », qui contient « #;# »")},
+      {"a separator after a comment's line break", 1, "R", "D", "Remise\n;# suite", comments},
+      {"the line-break mark typed as text", 1, "R", "D", "voir #;R;# plus bas",
+       comments + QStringLiteral(" ne peut pas être enregistré tel qu'il est saisi : « #;R;# » y marque un "
+                                 "retour à la ligne")},
+      {"half a line-break mark before a line break", 1, "R", "D", "a #;R;\nsuite",
+       comments + QStringLiteral(" ne peut pas être enregistré tel qu'il est saisi")},
+      {"a separator made by a line's reference and designation", 1, "R#", "#D", "",
+       QStringLiteral("Les champs « REFERENCE de la ligne 1 » et « DESIGNATION de la ligne 1 » ne peuvent pas "
+                      "être enregistrés ainsi : une sauvegarde de la base ne pourrait pas contenir les lignes de "
+                      "la pièce telles qu'elles sont enregistrées, « R#;#D;1;10,000;20;0| », qui contient « #;# »")},
+      {"a snapshot made of the client's company and address", 2, "R", "D", "",
+       QStringLiteral("Les champs « Nom Société » et « Adresse » ne peuvent pas être enregistrés ainsi : une "
+                      "sauvegarde de la base ne pourrait pas contenir la fiche du client que garde chaque pièce, "
+                      "« ACME#;#2 rue;;;;;;; »")},
+      {"marks that stand apart", 1, "R#", "D#", "Remise #\n#;R suite #;", QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FormDevis& d = openNew<FormDevis>(1);
+    chooseClient(d, c.client);
+    enter(d, c.reference, "1", "10", "20");
+    d.designation->setText(QString::fromUtf8(c.designation));
+    QTest::keyClick(d.designation, Qt::Key_Return);
+    ASSERT_EQ(d.ListDevis->topLevelItemCount(), 1);
+    QTest::mouseClick(d.commentaires->viewport(), Qt::LeftButton);
+    for (const QString& line : QString::fromUtf8(c.comments).split(u'\n')) {
+      if (line != QString::fromUtf8(c.comments).section(u'\n', 0, 0)) QTest::keyClick(d.commentaires, Qt::Key_Return);
+      QTest::keyClicks(d.commentaires, line);
+    }
+    ASSERT_EQ(d.commentaires->toPlainText(), QString::fromUtf8(c.comments));
+    ASSERT_TRUE(d.btn_enregistrer->isVisible() && d.btn_enregistrer->isEnabled());
+    const size_t shown = boxes.shown.size();
+    if (!c.refusal.isEmpty()) boxes.answer(MsgResult::Ok);
+    QTest::mouseClick(d.btn_enregistrer, Qt::LeftButton);
+    if (c.refusal.isEmpty()) {
+      EXPECT_EQ(boxes.shown.size(), shown);
+      EXPECT_FALSE(d.isVisible());
+      EXPECT_EQ(d.commentaires->toPlainText(), QString());
+      expectBackupWrites();
+      continue;
+    }
+    ASSERT_EQ(boxes.shown.size(), shown + 1) << d.isVisible() << " " << db->scalar(QStringLiteral("SELECT CONCAT(COUNT(*), MAX(commentaires)) FROM facture")).toStdString();
+    EXPECT_EQ(boxes.shown.back().title, QStringLiteral("Erreur bloquante"));
+    EXPECT_TRUE(boxes.shown.back().text.contains(c.refusal)) << boxes.shown.back().text.toStdString();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.commentaires->toPlainText(), QString::fromUtf8(c.comments));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM facture")), QStringLiteral("0"));
+    leave(d);
+  }
+}

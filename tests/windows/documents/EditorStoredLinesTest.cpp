@@ -45,27 +45,7 @@ class EditorStoredLinesTest : public EditorTest {
     main().show();
   }
 
-  // Opens a document as the user does: a click on its register row, then Enter.
-  DocumentEditor& open(int id, const QString& type) {
-    Form1& f = main();
-    QTest::mouseClick(f.btn_rafraichir, Qt::LeftButton);
-    QTreeWidgetItem* item = registerRow(id);
-    EXPECT_NE(item, nullptr) << "no register row for document " << id;
-    if (item) {
-      QTest::mouseClick(f.List->viewport(), Qt::LeftButton, {}, f.List->visualItemRect(item).center());
-      QTest::keyClick(f.List, Qt::Key_Return);
-    }
-    return *Forms::byRole<DocumentEditor>(type);
-  }
-  QTreeWidgetItem* registerRow(int id) {
-    Form1& f = main();
-    for (int i = 0; i < f.List->topLevelItemCount(); ++i) {
-      if (f.List->topLevelItem(i)->data(0, Qt::UserRole).toString() == QStringLiteral("%1#").arg(id)) {
-        return f.List->topLevelItem(i);
-      }
-    }
-    return nullptr;
-  }
+  DocumentEditor& open(int id, const QString& type) { return openFromRegister(id, type); }
   // The register's base, discount, VAT and total of a document, without the currency.
   QStringList registerFigures(int id) {
     QStringList figures;
@@ -118,7 +98,8 @@ TEST_F(EditorStoredLinesTest, AStoredLineTheEditorCannotReadIsShownKeptAndOnlyDe
                 .type = kind.type,
                 .numero = id,
                 .contenu = original.toUtf8().constData(),
-                .port = "4,5",
+                // A credit note stores no carriage and counts none.
+                .port = kind.twoDecimals ? "0" : "4,5",
                 .idCategorie = 5});
 
       // Opened: the line keeps its place in the grid, read as the printout reads it, and the
@@ -171,4 +152,51 @@ TEST_F(EditorStoredLinesTest, OneMessageNamesEveryKeptLine) {
   open(2, QStringLiteral("Devis"));
   ASSERT_EQ(boxes.shown.size(), 2u);
   EXPECT_EQ(boxes.shown.back().title, QStringLiteral("Confirmation"));
+}
+
+TEST_F(EditorStoredLinesTest, APlainSaveWritesTheStoredRowBackAndStoresWhatTheWindowShowed) {
+  // Stored lines and carriages that no editor writes as they stand: each is written back as it
+  // was stored, and the window counts them as the register does.
+  struct Stored {
+    const char* name;
+    const char* contenu;
+    const char* port;
+    bool named;  // a line the editor cannot read, named at the opening
+  } const stored[] = {
+      {"more decimals than the editor writes", "R;D;3;10,125;20;0|S;E;1;0,1234;5,5;2,5|", "4,50", false},
+      {"a discount and a carriage not in their shortest form", "R;D;2;10,000;20;05|", "04,5", false},
+      {"a line of seven fields", "R;D;2;10,000;20;0;suite|S;E;1;5,000;20;0|", "0", true},
+      {"a quantity written with a dot", "R;D;1.5;10,000;20;0|", "1", true},
+  };
+  const QString allColumns = QStringLiteral(
+      "SELECT CONCAT_WS('|', id_facture, numero_facture, type_facture, id_client, client, date_creation, "
+      "date_echeance, mode_paiement, contenu, port, acompte, commentaires, id_categorie, transforme, est_imprime) "
+      "FROM facture WHERE id_facture = ?");
+  int id = 0;
+  for (const Kind& kind : kKinds) {
+    for (const Stored& s : stored) {
+      const QString type = QString::fromUtf8(kind.type);
+      SCOPED_TRACE(std::string(kind.type) + ", " + s.name);
+      ++id;
+      document({.id = id, .type = kind.type, .numero = id, .contenu = s.contenu, .port = s.port, .idCategorie = 5});
+      // The client's snapshot as a save writes it, so that the whole row can be compared.
+      db->exec(QStringLiteral("UPDATE facture SET client = 'ACME;;;;;;;;' WHERE id_facture = ?"), {id});
+      const QString before = db->scalar(allColumns, {id});
+
+      if (s.named) boxes.answer(MsgResult::Ok);
+      DocumentEditor& e = open(id, type);
+      ASSERT_TRUE(e.isVisible());
+      const QStringList shown = editorFigures(e);
+      save(e, type);
+
+      // A credit note stores no carriage: that alone changes, and its window counted none.
+      QString expected = before;
+      if (kind.twoDecimals) {
+        const QString contenu = QString::fromUtf8(s.contenu) + u'|';
+        expected.replace(contenu + QString::fromUtf8(s.port) + u'|', contenu + QStringLiteral("0|"));
+      }
+      EXPECT_EQ(db->scalar(allColumns, {id}), expected);
+      EXPECT_EQ(registerFigures(id), shown);
+    }
+  }
 }

@@ -305,3 +305,48 @@ TEST_F(FormAvoirTest, ChoosingTheSameClientAgainReadsItsInvoicesAgain) {
   EXPECT_EQ(linked(a), QStringLiteral("F000003"));
   leave(a);
 }
+
+TEST_F(FormAvoirTest, AStoredCreditNoteKeepsItsOwnLinkWhateverItsClientsInvoicesHold) {
+  // Client 1 (ACME) has invoices 12 (F000001) and 11 (F000003); client 2 has 13 (F000002).
+  enum class Act { Nothing, CancelAnotherNoteFirst, ChooseAnotherClient, ChooseAnotherInvoice };
+  struct Case {
+    const char* name;
+    const char* transforme;
+    Act act;
+    const char* shown;  // the linked-invoice list's choice before the save
+    const char* stored;
+  } cases[] = {
+      {"an invoice of another client", "13", Act::Nothing, "F000002 (autre client)", "13"},
+      {"an invoice deleted since", "99", Act::Nothing, "Facture liée introuvable", "99"},
+      {"no link, stored empty", "", Act::Nothing, "Aucune Facture liée", ""},
+      {"after another note was cancelled", "13", Act::CancelAnotherNoteFirst, "F000002 (autre client)", "13"},
+      {"another client chosen", "11", Act::ChooseAnotherClient, "F000003 (autre client)", "11"},
+      {"another invoice chosen by the user", "11", Act::ChooseAnotherInvoice, "F000001", "12"},
+  };
+  main().show();
+  int id = 50;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++id;
+    document({.id = id, .type = "Avoir", .numero = id, .idClient = 1, .transforme = c.transforme});
+    if (c.act == Act::CancelAnotherNoteFirst) {
+      // Another note of the client, linked to an invoice of its own list, opened then cancelled.
+      document({.id = 90, .type = "Avoir", .numero = 90, .idClient = 1, .transforme = "11"});
+      FormAvoir& other = static_cast<FormAvoir&>(openFromRegister(90, QStringLiteral("Avoir")));
+      ASSERT_TRUE(other.isVisible());
+      EXPECT_EQ(linked(other), QStringLiteral("F000003"));
+      boxes.answer(MsgResult::Yes);
+      press(other.btn_annuler);
+      ASSERT_FALSE(other.isVisible());
+      db->exec(QStringLiteral("DELETE FROM facture WHERE id_facture = 90"));
+    }
+    FormAvoir& a = static_cast<FormAvoir&>(openFromRegister(id, QStringLiteral("Avoir")));
+    ASSERT_TRUE(a.isVisible());
+    if (c.act == Act::ChooseAnotherClient) choose(a.client, QStringLiteral("#2"));
+    if (c.act == Act::ChooseAnotherInvoice) choose(a.FactureLiee, QStringLiteral("#12"));
+    EXPECT_EQ(linked(a), QString::fromUtf8(c.shown));
+    press(a.btn_enregistrer);
+    ASSERT_FALSE(a.isVisible());
+    EXPECT_EQ(column("transforme", id), QString::fromUtf8(c.stored));
+  }
+}
