@@ -82,7 +82,8 @@ std::optional<QString> refusal(const Composed& c) {
   const bool several = names.size() > 1;
   const QString fields = (several ? QStringLiteral("Les champs ") : QStringLiteral("Le champ ")) + nameList(names) +
                          (several ? QStringLiteral(" ne peuvent pas être enregistrés")
-                                  : QStringLiteral(" ne peut pas être enregistré"));
+                                  : QStringLiteral(" ne peut pas être enregistré")) +
+                         (c.what.isEmpty() ? QString() : QStringLiteral(" ainsi"));
   const QString stored = c.what.isEmpty() ? QStringLiteral("sa valeur") : c.what + u',';
   return QStringLiteral("%1 : une sauvegarde de la base ne pourrait pas contenir %2 « %3 », qui %4.\n\n%5, puis "
                         "recommencez.")

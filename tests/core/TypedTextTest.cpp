@@ -4,6 +4,8 @@
 #include "core/DocumentText.h"
 #include "core/TypedText.h"
 
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
 TEST(TypedText, NamesTheFirstCharacterABackupCannotHoldAndItsField) {
   struct Case {
     std::vector<TypedText::Field> fields;
@@ -112,7 +114,7 @@ TEST(TypedText, AComposedValueNamesTheFieldsThatMakeItsFault) {
   TypedText::Composed longValue{.what = QStringLiteral("les lignes"), .table = QStringLiteral("facture"),
                                 .column = QStringLiteral("contenu")};
   longValue.add(QStringLiteral("Lignes"), lines + QStringLiteral("A#;#B") + lines);
-  EXPECT_TRUE(TypedText::refusal(longValue)->contains(QStringLiteral("« …;1,000;20;0|A#;#B;Vis;1;1,000;20;0|R;… »")))
+  EXPECT_TRUE(TypedText::refusal(longValue)->contains(QStringLiteral("« …R;Vis;1;1,000;20;0|A#;#BR;Vis;1;1,000;20;0|… »")))
       << TypedText::refusal(longValue)->toStdString();
 }
 

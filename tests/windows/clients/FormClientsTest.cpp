@@ -406,6 +406,62 @@ TEST_F(FormClientsTest, ACharacterABackupCannotHoldIsRefusedAtTheSaveNamingItsFi
   }
 }
 
+TEST_F(FormClientsTest, ATextABackupCouldNotHoldAloneOrInTheDocumentsSnapshotIsRefused) {
+  FormClients& w = openFromToolbar();
+  struct Typed {
+    QLineEdit* box;
+    const char* text;
+  };
+  const struct {
+    const char* name;
+    std::vector<Typed> typed;  // into a blank company record, besides its name "ACME"
+    const char* refusal;       // the start of the message; nullptr: stored, and the next backup succeeds
+  } cases[] = {
+      {"the separator in the company name", {{w.txt_societe, "A#;#B"}},
+       "Le champ « Nom Société » ne peut pas être enregistré : une sauvegarde de la base ne pourrait pas contenir "
+       "sa valeur « A#;#B », qui contient « #;# »"},
+      {"half a separator ending the company name", {{w.txt_societe, "ACME#;"}},
+       "Le champ « Nom Société » ne peut pas être enregistré : une sauvegarde de la base ne pourrait pas contenir "
+       "sa valeur « ACME#; », qui se termine par « #; »"},
+      {"a company and an address joined in the snapshot", {{w.txt_societe, "ACME#"}, {w.txt_adresse, "#2 rue"}},
+       "Les champs « Nom Société » et « Adresse » ne peuvent pas être enregistrés ainsi : une sauvegarde de la base "
+       "ne pourrait pas contenir la fiche du client que garde chaque pièce, « ACME#;#2 rue;;;;;;; »"},
+      {"an e-mail ending the snapshot", {{w.txt_email, "contact@acme.fr#"}},
+       "Le champ « Email » ne peut pas être enregistré ainsi"},
+      {"half a separator in the last column, in no snapshot", {{w.txt_tva, "FR#;"}}, nullptr},
+      {"marks that make no separator", {{w.txt_societe, "ACME #1"}, {w.txt_adresse, "#2 rue #;B"}}, nullptr},
+  };
+  int stored = clientCount();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    choose(w, QStringLiteral("< Fiche Vierge >"));
+    // The blank record keeps what a refused save left in it.
+    for (QLineEdit* box : {w.txt_adresse, w.txt_email, w.txt_tva}) box->clear();
+    QTest::mouseClick(w.Societe, Qt::LeftButton);
+    w.txt_societe->setText(QStringLiteral("ACME"));
+    for (const Typed& t : c.typed) {
+      t.box->clear();
+      QTest::mouseClick(t.box, Qt::LeftButton);
+      QTest::keyClicks(t.box, QString::fromUtf8(t.text));
+    }
+    ASSERT_TRUE(w.btn_nouveau->isVisible() && w.btn_nouveau->isEnabled());
+    const size_t before = boxes.shown.size();
+    if (c.refusal) boxes.answer(MsgResult::Ok);
+    QTest::mouseClick(w.btn_nouveau, Qt::LeftButton);
+    if (!c.refusal) {
+      EXPECT_EQ(boxes.shown.size(), before);
+      EXPECT_EQ(clientCount(), ++stored);
+      expectBackupWrites();
+      continue;
+    }
+    ASSERT_EQ(boxes.shown.size(), before + 1);
+    EXPECT_TRUE(boxes.shown.back().text.startsWith(QString::fromUtf8(c.refusal))) << boxes.shown.back().text.toStdString();
+    EXPECT_EQ(boxes.shown.back().title, QStringLiteral("Erreur Bloquante"));
+    EXPECT_EQ(clientCount(), stored);
+    for (const Typed& t : c.typed) EXPECT_EQ(t.box->text(), QString::fromUtf8(t.text));
+  }
+}
+
 TEST_F(FormClientsTest, CivilityFollowsTheKindOfClient) {
   FormClients& w = openFromToolbar();
   const struct {

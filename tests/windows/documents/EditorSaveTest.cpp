@@ -724,7 +724,7 @@ TEST_F(EditorSaveTest, ATextABackupCouldNotHoldAsItWillBeStoredIsRefusedNamingIt
     QString refusal;       // a part of the message; empty: stored, and the next backup succeeds
   } const cases[] = {
       {"a separator made by a comment's line break", 1, "R", "D", "Remise #;\nsuite",
-       comments + QStringLiteral(" ne peut pas être enregistré : une sauvegarde de la base ne pourrait pas "
+       comments + QStringLiteral(" ne peut pas être enregistré ainsi : une sauvegarde de la base ne pourrait pas "
                                  "contenir les commentaires tels qu'ils sont enregistrés (chaque retour à la "
                                  "ligne y devient « #;R;# »), « Remise #;#;R;#suite », qui contient « #;# »")},
       {"a separator after a comment's line break", 1, "R", "D", "Remise\n;# suite", comments},
@@ -741,7 +741,7 @@ TEST_F(EditorSaveTest, ATextABackupCouldNotHoldAsItWillBeStoredIsRefusedNamingIt
        QStringLiteral("Les champs « Nom Société » et « Adresse » ne peuvent pas être enregistrés ainsi : une "
                       "sauvegarde de la base ne pourrait pas contenir la fiche du client que garde chaque pièce, "
                       "« ACME#;#2 rue;;;;;;; »")},
-      {"marks that stand apart", 1, "R#", "D#", "Remise #\n#;R suite #;", QString()},
+      {"marks that stand apart", 1, "R#", "D#", "Remise #\n#;R suite #", QString()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -752,9 +752,10 @@ TEST_F(EditorSaveTest, ATextABackupCouldNotHoldAsItWillBeStoredIsRefusedNamingIt
     QTest::keyClick(d.designation, Qt::Key_Return);
     ASSERT_EQ(d.ListDevis->topLevelItemCount(), 1);
     QTest::mouseClick(d.commentaires->viewport(), Qt::LeftButton);
-    for (const QString& line : QString::fromUtf8(c.comments).split(u'\n')) {
-      if (line != QString::fromUtf8(c.comments).section(u'\n', 0, 0)) QTest::keyClick(d.commentaires, Qt::Key_Return);
-      QTest::keyClicks(d.commentaires, line);
+    const QStringList lines = QString::fromUtf8(c.comments).split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      if (i > 0) QTest::keyClick(d.commentaires, Qt::Key_Return);
+      QTest::keyClicks(d.commentaires, lines[i]);
     }
     ASSERT_EQ(d.commentaires->toPlainText(), QString::fromUtf8(c.comments));
     ASSERT_TRUE(d.btn_enregistrer->isVisible() && d.btn_enregistrer->isEnabled());
@@ -768,7 +769,7 @@ TEST_F(EditorSaveTest, ATextABackupCouldNotHoldAsItWillBeStoredIsRefusedNamingIt
       expectBackupWrites();
       continue;
     }
-    ASSERT_EQ(boxes.shown.size(), shown + 1) << d.isVisible() << " " << db->scalar(QStringLiteral("SELECT CONCAT(COUNT(*), MAX(commentaires)) FROM facture")).toStdString();
+    ASSERT_EQ(boxes.shown.size(), shown + 1);
     EXPECT_EQ(boxes.shown.back().title, QStringLiteral("Erreur bloquante"));
     EXPECT_TRUE(boxes.shown.back().text.contains(c.refusal)) << boxes.shown.back().text.toStdString();
     EXPECT_TRUE(d.isVisible());

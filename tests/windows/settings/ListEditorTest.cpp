@@ -263,6 +263,41 @@ TEST_F(ListEditorTest, ANameABackupCannotHoldIsRefusedNamingItsBox) {
   EXPECT_EQ(stored("SELECT categorie AS name FROM categorie ORDER BY categorie"), categories);
 }
 
+TEST_F(ListEditorTest, ANameIsCheckedAsItsTableWillHoldItInABackup) {
+  // A payment mode is the only value of its line in a backup: a table's header there would start
+  // a table. A category follows its id, and ends its line.
+  struct Case {
+    bool modes;
+    const char* name;
+    bool refused;
+  } const cases[] = {
+      {true, "TABLE#ACOMPTE", true},  {false, "TABLE#ACOMPTE", false}, {true, "Chèque#;#banque", true},
+      {false, "Travaux#;", false},    {true, "Virement #;", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ListEditor& w = c.modes ? static_cast<ListEditor&>(modesFromMenu()) : categoriesFromMenu();
+    const QStringList before = entries(w);
+    w.txt_ajouter->clear();
+    typeText(w.txt_ajouter, QString::fromUtf8(c.name));
+    ASSERT_TRUE(w.btn_ajouter->isVisible() && w.btn_ajouter->isEnabled());
+    boxes.shown.clear();
+    if (c.refused) boxes.answer(MsgResult::Ok);
+    QTest::mouseClick(w.btn_ajouter, Qt::LeftButton);
+    if (c.refused) {
+      ASSERT_EQ(boxes.shown.size(), 1u);
+      EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("Le champ « Ajouter ")))
+          << boxes.shown[0].text.toStdString();
+      EXPECT_EQ(entries(w), before);
+    } else {
+      EXPECT_TRUE(boxes.shown.empty());
+      EXPECT_TRUE(entries(w).contains(QString::fromUtf8(c.name)));
+      expectBackupWrites();
+    }
+    QTest::mouseClick(w.btn_fermer, Qt::LeftButton);
+  }
+}
+
 TEST_F(ListEditorTest, DeletesAfterTheQuestionOfEachTwin) {
   db->exec(QStringLiteral("INSERT INTO categorie (categorie) VALUES ('Travaux'), ('Entretien'), ('')"));
   struct Case {

@@ -322,6 +322,47 @@ TEST_F(SettingsDialogsTest, ACharacterABackupCannotHoldIsRefusedNamingItsBoxAndT
   EXPECT_EQ(main->libelle_port, port);
 }
 
+TEST_F(SettingsDialogsTest, ATextIsCheckedAsItsColumnWillHoldItInABackup) {
+  // Every value of the configuration's line is followed by a separator; the page bottom is stored
+  // on one line, each line break a blank.
+  auto& e = form<FormConfigEntete>();
+  auto& l = form<FormConfigLibelle>();
+  const struct {
+    const char* dialog;
+    QWidget* box;
+    const char* typed;
+    const char* column;
+    const char* stored;  // nullptr: refused, nothing stored
+  } cases[] = {
+      {"FormConfigEntete", e.txt_baspage, "Merci#;", "texte_baspage", nullptr},
+      {"FormConfigLibelle", l.txt_libelle_port, "Port #;# livraison", "libelle_port", nullptr},
+      {"FormConfigEntete", e.txt_baspage, "Merci #\n#; a bientot", "texte_baspage", "Merci # #; a bientot"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.typed);
+    const Dialog dlg = dialog(QString::fromUtf8(k.dialog));
+    dlg.entry->trigger();
+    retype(k.box, QString::fromUtf8(k.typed));
+    const QStringList before = table();
+    ASSERT_TRUE(dlg.save->isVisible() && dlg.save->isEnabled());
+    boxes.answer(MsgResult::Ok);
+    click(dlg.save);
+    const QStringList shown = shownBoxes();
+    ASSERT_EQ(shown.size(), 1);
+    if (!k.stored) {
+      EXPECT_TRUE(shown[0].startsWith(QStringLiteral("[Erreur bloquante] Le champ « "))) << shown[0].toStdString();
+      EXPECT_EQ(table(), before);
+      EXPECT_TRUE(dlg.window->isVisible());
+    } else {
+      EXPECT_EQ(shown, QStringList{kSaved});
+      EXPECT_EQ(stored(k.column), QString::fromUtf8(k.stored));
+      expectBackupWrites();
+    }
+    dlg.window->hide();
+    main->setEnabled(true);
+  }
+}
+
 TEST_F(SettingsDialogsTest, AStatementTheDatabaseRefusesIsReportedWithTheInputKept) {
   const QString tooLong(300, u'x');
   const QString longRate(70, u'1');
