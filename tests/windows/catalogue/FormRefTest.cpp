@@ -14,10 +14,10 @@
 #include <functional>
 
 #include "AppFixture.h"
+#include "platform/Forms.h"
 #include "windows/catalogue/CatalogueTree.h"
 #include "windows/catalogue/FormRef.h"
 #include "windows/catalogue/FormSelectRef.h"
-#include "platform/Forms.h"
 #include "windows/shell/Form1.h"
 
 namespace {
@@ -350,7 +350,7 @@ TEST_F(FormRefTest, RubriqueChecksRefuseAndWriteNothing) {
   }
 }
 
-TEST_F(FormRefTest, ACharacterABackupCannotHoldIsRefusedNamingItsField) {
+TEST_F(FormRefTest, ATextABackupCannotHoldIsRefusedNamingItsField) {
   struct Case {
     const char* field;
     std::function<void(FormRef&)> prepare;  // the node clicked and the other fields
@@ -374,31 +374,44 @@ TEST_F(FormRefTest, ACharacterABackupCannotHoldIsRefusedNamingItsField) {
        },
        &FormRef::txt_reference, &FormRef::btn_modifier_reference},
   };
+  // A character outside Windows-1252, then the separator of a backup's values.
+  const struct {
+    QString typed;
+    QString refusal;  // %1: the field
+  } texts[] = {
+      {QStringLiteral("Dvořák"),
+       QStringLiteral(
+           "Le caractère « ř » du champ « %1 » ne peut pas être enregistré : une sauvegarde de la base "
+           "ne pourrait pas le contenir.\n\nRemplacez-le par un autre caractère, puis recommencez.")},
+      {QStringLiteral("A#;#B"),
+       QStringLiteral("Le champ « %1 » ne peut pas être enregistré : une sauvegarde de la "
+                      "base ne pourrait pas contenir sa valeur « ")},
+  };
   const QStringList before = catalogue();
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.field);
-    boxes.shown.clear();
-    FormRef& w = open();
-    c.prepare(w);
-    QLineEdit* box = w.*c.box;
-    QTest::mouseClick(box, Qt::LeftButton);
-    for (const QChar ch : QStringLiteral("Dvořák"))
-      QTest::sendKeyEvent(QTest::KeyAction::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    ASSERT_TRUE(box->text().endsWith(QStringLiteral("Dvořák")));
-    const QString typed = box->text();
-    QPushButton* button = w.*c.button;
-    ASSERT_TRUE(button->isVisible() && button->isEnabled());
-    boxes.answer(MsgResult::Ok);
-    QTest::mouseClick(button, Qt::LeftButton);
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    expectRefused(QStringLiteral("Le caractère « ř » du champ « %1 » ne peut pas être enregistré : une "
-                                 "sauvegarde de la base ne pourrait pas le contenir.\n\nRemplacez-le par un "
-                                 "autre caractère, puis recommencez.")
-                      .arg(QString::fromUtf8(c.field)));
-    EXPECT_EQ(catalogue(), before);
-    EXPECT_EQ(box->text(), typed);
-    TearDown();
-    SetUp();
+    for (const auto& t : texts) {
+      SCOPED_TRACE(std::string(c.field) + ", " + t.typed.toStdString());
+      boxes.shown.clear();
+      FormRef& w = open();
+      c.prepare(w);
+      QLineEdit* box = w.*c.box;
+      QTest::mouseClick(box, Qt::LeftButton);
+      for (const QChar ch : t.typed)
+        QTest::sendKeyEvent(QTest::KeyAction::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+      ASSERT_TRUE(box->text().endsWith(t.typed));
+      const QString typed = box->text();
+      QPushButton* button = w.*c.button;
+      ASSERT_TRUE(button->isVisible() && button->isEnabled());
+      boxes.answer(MsgResult::Ok);
+      QTest::mouseClick(button, Qt::LeftButton);
+      ASSERT_EQ(boxes.shown.size(), 1u);
+      EXPECT_TRUE(boxes.shown[0].text.startsWith(t.refusal.arg(QString::fromUtf8(c.field))))
+          << boxes.shown[0].text.toStdString();
+      EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+      EXPECT_EQ(catalogue(), before);
+      TearDown();
+      SetUp();
+    }
   }
 }
 

@@ -191,6 +191,34 @@ TEST_F(FormSortiesEspecesTest, AJustificationABackupCannotHoldIsRefusedAndKept) 
   }
 }
 
+TEST_F(FormSortiesEspecesTest, AJustificationIsCheckedAsABackupLineWillHoldIt) {
+  // The justification ends its line: only the separator inside it is refused.
+  FormSortiesEspeces& w = open();
+  const struct {
+    const char* justification;
+    bool refused;
+  } cases[] = {{"Reçu #;#2", true}, {"Reçu n° #;", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.justification);
+    boxes.shown.clear();
+    retype(w.txt_justificatif_sortie, QString::fromUtf8(c.justification));
+    retype(w.txt_montant_sortie, QStringLiteral("12"));
+    ASSERT_TRUE(w.btn_ajouter->isVisible() && w.btn_ajouter->isEnabled());
+    if (c.refused) boxes.answer(MsgResult::Ok);
+    click(w.btn_ajouter);
+    if (c.refused) {
+      ASSERT_EQ(boxes.shown.size(), 1u);
+      EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("Le champ « Justificatif de la sortie »")))
+          << boxes.shown[0].text.toStdString();
+      EXPECT_EQ(entry(w), (QStringList{QString::fromUtf8(c.justification), "12"}));
+    } else {
+      EXPECT_TRUE(boxes.shown.empty());
+      expectBackupWrites();
+    }
+  }
+  EXPECT_EQ(stored(), (QStringList{"2026-12-14 12 Reçu n° #;"}));
+}
+
 TEST_F(FormSortiesEspecesTest, AddsTheOutflowOfTheDayInItsStoredForm) {
   FormSortiesEspeces& w = open();
   EXPECT_TRUE(listed(w).isEmpty());  // a day without outflows
