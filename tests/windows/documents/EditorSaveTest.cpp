@@ -778,3 +778,27 @@ TEST_F(EditorSaveTest, ATextABackupCouldNotHoldAsItWillBeStoredIsRefusedNamingIt
     leave(d);
   }
 }
+
+TEST_F(EditorSaveTest, ANumberTypedInAnAmountBoxIsStoredAsTheProgramWritesIt) {
+  FormFacture& f = openNew<FormFacture>(3);
+  chooseClient(f, 1);
+  f.categorie->setCurrentIndex(f.categorie->findText(QStringLiteral("Travaux")));
+  enter(f, "R", "1", "100", "20");
+  f.r->clear();
+  QTest::keyClicks(f.r, QStringLiteral("05"));
+  QTest::keyClick(f.r, Qt::Key_Return);
+  ASSERT_EQ(f.ListDevis->topLevelItemCount(), 1);
+  for (const auto& [box, typed] : {std::pair{f.port, "+04,500"}, std::pair{f.acompte, " 12,50 "}}) {
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, QString::fromUtf8(typed));
+  }
+  boxes.answer(MsgResult::Yes);
+  ASSERT_TRUE(f.btn_enregistrer->isVisible() && f.btn_enregistrer->isEnabled());
+  QTest::mouseClick(f.btn_enregistrer, Qt::LeftButton);
+  ASSERT_FALSE(f.isVisible());
+  const int id = lastId();
+  EXPECT_EQ(column("contenu", id), QStringLiteral("R;Désignation R;1;100,000;20;5|"));
+  EXPECT_EQ(column("port", id), QStringLiteral("4,5"));
+  EXPECT_EQ(column("acompte", id), QStringLiteral("12,5"));
+}
