@@ -1,7 +1,8 @@
 // Backup and restore of a database of 50 000 documents with their lines, deposits and payments,
 // compared with mariadb-dump and the mariadb client's import of the same database, both over the
 // compressed protocol that the program's connection string asks for, and the restore's peak
-// memory. Run by hand with scripts/bench BackupBench, which starts a test server for it.
+// memory. Run by hand with scripts/bench BackupBench, which starts a test server for it. A small
+// run backs up and restores 200 documents, once.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "BenchRun.h"
 #include "TestDatabase.h"
 #include "core/Database.h"
 #include "core/backup/BackupFile.h"
@@ -20,8 +22,8 @@
 
 namespace {
 
-constexpr int kDocuments = 50000;
-constexpr int kClients = 2000;
+const int kDocuments = BenchRun::sized(50000, 200);
+const int kClients = BenchRun::sized(2000, 20);
 const char* const kKinds[] = {"Devis", "Bon de commande", "Facture", "Avoir"};
 
 // Inserts rows many at a time: each call adds one row's values.
@@ -39,7 +41,7 @@ class Inserter {
     QString sql = QStringLiteral("INSERT INTO ") + table_ + QStringLiteral(" VALUES ") + one;
     for (int i = 1; i < rows_; ++i) sql += QStringLiteral(", ") + one;
     const Query q = db_.run(sql, values_);
-    if (!q.ok()) std::fprintf(stderr, "%s\n", qPrintable(q.error()));
+    if (!q.ok()) BenchRun::fail(q.error());
     values_.clear();
     rows_ = 0;
   }
@@ -110,7 +112,7 @@ bool runClient(const QString& program, const QStringList& arguments, const QStri
                                QStringLiteral("--port=") + s.port, QStringLiteral("--user=") + s.user} +
                        arguments);
   if (!p.waitForFinished(-1) || p.exitCode() != 0) {
-    std::fprintf(stderr, "%s: %s\n", qPrintable(program), p.readAllStandardError().constData());
+    BenchRun::fail(program + QStringLiteral(": ") + QString::fromLocal8Bit(p.readAllStandardError()));
     return false;
   }
   return true;
@@ -139,7 +141,7 @@ bool restore(Database& cnx, const QString& file) {
   QString error;
   const BackupFile::ReadResult read = BackupFile::read(file);
   if (read.content && DatabaseRestore::apply(cnx, *read.content, &error)) return true;
-  std::fprintf(stderr, "%s%s\n", qPrintable(read.error), qPrintable(error));
+  BenchRun::fail(read.error + error);
   return false;
 }
 
@@ -178,7 +180,7 @@ QString decimal(double value, int decimals = 2) {
 void printRatio(const char* what, double ms, const char* other, double otherMs) {
   const double ratio = ms / otherMs;
   std::printf("%-8s %7.0f ms, %s %7.0f ms: ratio %s (goal ≤ 1,50) %s\n", what, ms, other, otherMs,
-              qPrintable(decimal(ratio)), ratio <= 1.5 ? "met" : "NOT MET");
+              qPrintable(decimal(ratio)), BenchRun::verdict(ratio <= 1.5));
 }
 
 }  // namespace
@@ -203,12 +205,11 @@ int main(int argc, char** argv) {
   // The program and the client programs take turns, so that a busy machine weighs on both alike;
   // the best of the runs counts. The client programs use the compressed protocol, as the
   // program's connection does, and the dump reads one snapshot, as the backup does.
-  constexpr int kRuns = 5;
+  const int kRuns = BenchRun::sized(5, 1);
   double backupMs = 1e300, dumpMs = 1e300;
   for (int run = 0; run < kRuns; ++run) {
     backupMs = std::min(backupMs, timed([&] {
-                          if (!BackupFile::write(cnx, backupFile, {}, &error))
-                            std::fprintf(stderr, "%s\n", qPrintable(error));
+                          if (!BackupFile::write(cnx, backupFile, {}, &error)) BenchRun::fail(error);
                         }));
     dumpMs = std::min(dumpMs, timed([&] {
                         runClient(QStringLiteral("mariadb-dump"),
@@ -242,12 +243,13 @@ int main(int argc, char** argv) {
               {QStringLiteral("--restore-peak"), backupFile, db.name()});
   const bool childDone = child.waitForFinished(-1) && child.exitCode() == 0;
   const QList<QByteArray> peak = child.readAllStandardOutput().trimmed().split(' ');
-  if (!childDone) std::fprintf(stderr, "%s\n", child.readAllStandardError().constData());
+  if (!childDone) BenchRun::fail(QString::fromLocal8Bit(child.readAllStandardError()));
 
   // The restored database gives back the same file.
   BackupFile::write(cnx, backupFile, {}, &error);
   QFile again(backupFile);
   const bool same = again.open(QIODevice::ReadOnly) && again.readAll() == first;
+  if (!same) BenchRun::fail(QStringLiteral("the restored database does not give the same file"));
 
   std::printf("backup file %s MB, dump %s MB; the restored database gives the same file: %s\n",
               qPrintable(decimal(first.size() / 1e6, 1)),
@@ -262,10 +264,10 @@ int main(int argc, char** argv) {
         "restore peak memory above the program's own (%s MB): %s MB, %s × the file's size (goal ≤ 2 × the "
         "file's size) %s\n",
         qPrintable(decimal(own, 1)), qPrintable(decimal(rise, 1)), qPrintable(decimal(times)),
-        times <= 2 ? "met" : "NOT MET");
+        BenchRun::verdict(times <= 2));
   } else {
     std::printf("restore peak memory: the measuring process failed\n");
   }
   TestDatabase::release();
-  return 0;
+  return BenchRun::status();
 }

@@ -1,7 +1,8 @@
 // Opening a stored invoice of 500 lines in the invoice editor, by a double-click on its register
 // row: once with the editor fresh (no client chosen), and once right after "A&nnuler" on an
 // invoice of another client who has 200 stored invoices of 20 lines, so that any reading of
-// that client's purchase total during the opening shows. Each figure is printed beside its goal.
+// that client's purchase total during the opening shows. Each figure is printed beside its goal. A
+// small run opens an invoice of 50 lines, after 5 invoices of 5 lines.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "BenchRun.h"
 #include "TestDatabase.h"
 #include "TestDoubles.h"
 #include "WindowBench.h"
@@ -27,12 +29,12 @@
 
 namespace {
 
-constexpr int kLongLines = 500;
-constexpr int kOtherInvoices = 200;
-constexpr int kOtherLines = 20;
+const int kLongLines = BenchRun::sized(500, 50);
+const int kOtherInvoices = BenchRun::sized(200, 5);
+const int kOtherLines = BenchRun::sized(20, 5);
 // The long invoice is the newest document, the other client's last invoice the one before.
-constexpr int kLongId = kOtherInvoices + 1;
-constexpr int kOtherId = kOtherInvoices;
+const int kLongId = kOtherInvoices + 1;
+const int kOtherId = kOtherInvoices;
 constexpr int kNewInvoiceButton = 3;
 constexpr double kGoalMs = 150;
 
@@ -53,28 +55,37 @@ QString lines(int count, int seed) {
 void fill() {
   Database& cnx = Database::shared();
   cnx.begin();
-  cnx.run(QStringLiteral("INSERT INTO client (id_client, date_creation, civilite, nom, prenom, societe) VALUES "
-                         "(1, '2026-01-01', '', '', '', 'ACME'), (2, '2026-01-01', 'M.', 'Martin', 'Jean', '')"));
-  cnx.run(QStringLiteral("INSERT INTO categorie (id_categorie, categorie) VALUES (5, 'Travaux')"));
-  auto invoice = [&cnx](int id, int idClient, const QString& contenu) {
-    cnx.run(QStringLiteral("INSERT INTO facture (id_facture, numero_facture, type_facture, id_client, client, "
-                           "date_creation, date_echeance, contenu, port, acompte, commentaires, id_categorie, "
-                           "transforme, est_imprime) VALUES (?, ?, 'Facture', ?, 'Client;;;;;;;;', '2026-06-01', "
-                           "'2026-06-01', ?, '12,50', '20,00', '', 5, '', '')"),
-            {id, id, idClient, contenu});
-    cnx.run(QStringLiteral("INSERT INTO versement (id_facture, date_versement, mode_paiement, montant) VALUES "
-                           "(?, '2026-06-02', 'Chèque', '50,00')"),
-            {id});
+  BenchRun::run(
+      QStringLiteral("INSERT INTO client (id_client, date_creation, civilite, nom, prenom, societe) VALUES "
+                     "(1, '2026-01-01', '', '', '', 'ACME'), (2, '2026-01-01', 'M.', 'Martin', 'Jean', '')"));
+  BenchRun::run(QStringLiteral("INSERT INTO categorie (id_categorie, categorie) VALUES (5, 'Travaux')"));
+  auto invoice = [](int id, int idClient, const QString& contenu) {
+    BenchRun::run(
+        QStringLiteral("INSERT INTO facture (id_facture, numero_facture, type_facture, id_client, client, "
+                       "date_creation, date_echeance, contenu, port, acompte, commentaires, id_categorie, "
+                       "transforme, est_imprime) VALUES (?, ?, 'Facture', ?, 'Client;;;;;;;;', '2026-06-01', "
+                       "'2026-06-01', ?, '12,50', '20,00', '', 5, '', '')"),
+        {id, id, idClient, contenu});
+    BenchRun::run(
+        QStringLiteral("INSERT INTO versement (id_facture, date_versement, mode_paiement, montant) VALUES "
+                       "(?, '2026-06-02', 'Chèque', '50,00')"),
+        {id});
   };
   for (int id = 1; id <= kOtherInvoices; ++id) invoice(id, 1, lines(kOtherLines, id * kOtherLines));
   invoice(kLongId, 2, lines(kLongLines, 0));
-  cnx.commit();
+  QString error;
+  if (!cnx.commit(&error)) BenchRun::fail(error);
 }
 
-ScriptedMessageBoxes boxes;
+// The benchmark's message boxes, those of its WindowBench.
+ScriptedMessageBoxes* boxes = nullptr;
 
-Form1& mainWindow() { return form<Form1>(); }
-FormFacture& editor() { return form<FormFacture>(); }
+Form1& mainWindow() {
+  return form<Form1>();
+}
+FormFacture& editor() {
+  return form<FormFacture>();
+}
 
 // Opens a document as the user does: a double-click on its register row. Returns the time from
 // the double-click until the editor is drawn.
@@ -109,7 +120,7 @@ double open(int id) {
 
 // "A&nnuler" clicked, and "Oui" to its question.
 void cancel() {
-  boxes.answer(MsgResult::Yes);
+  boxes->answer(MsgResult::Yes);
   QTest::mouseClick(editor().btn_annuler, Qt::LeftButton);
   if (editor().isVisible()) {
     std::fprintf(stderr, "the editor did not close\n");
@@ -159,7 +170,7 @@ double medianOf(int runs, Work work) {
 bool report(const char* what, double ms) {
   const bool met = ms <= kGoalMs;
   std::printf("%-62s %8.1f ms   goal <= %.0f ms   ratio %5.2f   %s\n", what, ms, kGoalMs, ms / kGoalMs,
-              met ? "met" : "NOT MET");
+              BenchRun::verdict(met));
   return met;
 }
 
@@ -167,26 +178,28 @@ bool report(const char* what, double ms) {
 
 int main(int argc, char** argv) {
   WindowBench bench(argc, argv);
-  setMessageBoxes(&boxes);
-  std::printf("filling: %d invoices of %d lines for one client, one of %d lines for another...\n", kOtherInvoices,
-              kOtherLines, kLongLines);
+  boxes = &bench.boxes;
+  std::printf("filling: %d invoices of %d lines for one client, one of %d lines for another...\n",
+              kOtherInvoices, kOtherLines, kLongLines);
   fill();
   mainWindow().show();
   // The editor's window is made once, at its first opening: that is not what is measured.
   open(kOtherId);
   cancel();
 
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  BenchRun::runCases(argc, argv);
 
-  constexpr int kRuns = 5;
+  const int kRuns = BenchRun::sized(5, 1);
   const double fresh = medianOf(kRuns, openedFresh);
   const double afterCancel = medianOf(kRuns, openedAfterCancellingAnother);
   std::printf("\nmedian of %d openings:\n", kRuns);
-  bool met = report("500-line invoice opened fresh", fresh);
-  met = report("500-line invoice opened after \"Annuler\" on another client's", afterCancel) && met;
+  const QString what = QStringLiteral("%1-line invoice opened").arg(kLongLines);
+  bool met = report(qPrintable(what + QStringLiteral(" fresh")), fresh);
+  met =
+      report(qPrintable(what + QStringLiteral(" after \"Annuler\" on another client's")), afterCancel) && met;
 
   Forms::unloadAll();
   TestDatabase::release();
-  return met ? 0 : 1;
+  // A full run also fails when a goal is not met.
+  return BenchRun::small() || met ? BenchRun::status() : 1;
 }

@@ -1,5 +1,5 @@
-// Printing a 500-line invoice: its pages laid out as operations, and the same pages written to a
-// PDF file. No database: the document is given as the print run reads it.
+// Printing a 500-line invoice (20 lines in a small run): its pages laid out as operations, and the
+// same pages written to a PDF file. No database: the document is given as the print run reads it.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -8,17 +8,20 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "BenchRun.h"
 #include "PrintTestData.h"
 #include "core/printing/PrintLayout.h"
 #include "platform/PrintRenderer.h"
 
 namespace {
 
-// The printing tests' invoice with 500 lines and payments.
+const int kLines = BenchRun::sized(500, 20);
+
+// The printing tests' invoice with its lines and payments.
 PrintedDocument invoice() {
   PrintedDocument d = PrintTestData::document(QStringLiteral("Facture"), QStringLiteral("F000500"));
   d.contenu.clear();
-  for (int i = 1; i <= 500; ++i) {
+  for (int i = 1; i <= kLines; ++i) {
     d.contenu += QStringLiteral("REF%1;Article %1 du catalogue;%2;%3,500;20;%4|")
                      .arg(i)
                      .arg(1 + i % 7)
@@ -47,8 +50,13 @@ void BM_Pdf(benchmark::State& state) {
   const PrintedDocument document = invoice();
   const PrintSettings s = settings();
   QTemporaryDir dir;
-  for (auto _ : state)
-    PrintRenderer::writePdf(PrintLayout::operations(document, s), dir.filePath(QStringLiteral("f.pdf")));
+  for (auto _ : state) {
+    QString error;
+    if (!PrintRenderer::writePdf(PrintLayout::operations(document, s), dir.filePath(QStringLiteral("f.pdf")),
+                                 &error)) {
+      BenchRun::fail(error);
+    }
+  }
 }
 BENCHMARK(BM_Layout)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pdf)->Unit(benchmark::kMillisecond);
@@ -58,16 +66,17 @@ BENCHMARK(BM_Pdf)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  BenchRun::runCases(argc, argv);
 
   const std::vector<PrintOperation> ops = PrintLayout::operations(invoice(), settings());
   QTemporaryDir dir;
   const QString pdf = dir.filePath(QStringLiteral("f.pdf"));
   QElapsedTimer t;
   t.start();
-  PrintRenderer::writePdf(PrintLayout::operations(invoice(), settings()), pdf);
-  std::printf("500 lines: %d pages, %zu operations, PDF of %lld bytes in %.1f ms\n", pageCount(ops),
+  QString error;
+  if (!PrintRenderer::writePdf(PrintLayout::operations(invoice(), settings()), pdf, &error))
+    BenchRun::fail(error);
+  std::printf("%d lines: %d pages, %zu operations, PDF of %lld bytes in %.1f ms\n", kLines, pageCount(ops),
               ops.size(), static_cast<long long>(QFileInfo(pdf).size()), t.nsecsElapsed() / 1e6);
-  return 0;
+  return BenchRun::status();
 }

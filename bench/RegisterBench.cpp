@@ -1,6 +1,7 @@
-// Register refresh against a database of 20 000 documents of every kind, compared with the
-// statements alone: the document store's page (three statements for the whole page) and, as the
-// comparison, the old per-row reading (the page, then a category and the payments for each row).
+// Register refresh against a database of 20 000 documents of every kind (200 in a small run),
+// compared with the statements alone: the document store's page (three statements for the whole
+// page) and, as the comparison, the old per-row reading (the page, then a category and the
+// payments for each row).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "BenchRun.h"
 #include "TestDatabase.h"
 #include "TestDoubles.h"
 #include "WindowBench.h"
@@ -17,56 +19,71 @@
 #include "core/Database.h"
 #include "core/DocumentStore.h"
 #include "platform/Forms.h"
-#include "windows/shell/Form1.h"
 #include "windows/Windows.h"
+#include "windows/shell/Form1.h"
 
 namespace {
 
 const char* const kKinds[] = {"Devis", "Bon de commande", "Facture", "Avoir"};
+const int kDocuments = BenchRun::sized(20000, 200);
 
 void fill(TestDatabase& db) {
   Database& cnx = Database::shared();
   cnx.begin();
   for (int c = 1; c <= 20; ++c) {
-    cnx.run(QStringLiteral("INSERT INTO categorie (categorie) VALUES (?)"), {QStringLiteral("Catégorie %1").arg(c)});
+    BenchRun::run(QStringLiteral("INSERT INTO categorie (categorie) VALUES (?)"),
+                  {QStringLiteral("Catégorie %1").arg(c)});
   }
   int numbers[4] = {0, 0, 0, 0};
-  for (int id = 1; id <= 20000; ++id) {
+  for (int id = 1; id <= kDocuments; ++id) {
     const int k = id % 4;
-    const QString contenu = QStringLiteral("REF%1;Désignation %1;%2;%3,500;20;%4|REF2;Autre ligne;1;9,990;5,5;0|")
-                                .arg(id).arg(1 + id % 7).arg(10 + id % 90).arg(id % 3 == 0 ? 10 : 0);
-    cnx.run(QStringLiteral("INSERT INTO facture (id_facture, numero_facture, type_facture, id_client, client, date_creation, "
-                           "date_echeance, contenu, port, acompte, commentaires, id_categorie, transforme, est_imprime) "
-                           "VALUES (?, ?, ?, 1, ?, '2026-06-01', '2026-06-01', ?, '12,50', ?, '', ?, ?, ?)"),
-            {id, ++numbers[k], QString::fromUtf8(kKinds[k]), QStringLiteral("Client %1;1 rue;75001;Paris;;;;;").arg(id),
-             contenu, k == 0 ? QStringLiteral("0") : QStringLiteral("20,00"), k == 1 || k == 2 ? 1 + id % 20 : 0,
-             k == 0 && id % 8 == 0 ? QStringLiteral("Facture") : QString(), id % 5 == 0 ? QStringLiteral("oui") : QString()});
+    const QString contenu =
+        QStringLiteral("REF%1;Désignation %1;%2;%3,500;20;%4|REF2;Autre ligne;1;9,990;5,5;0|")
+            .arg(id)
+            .arg(1 + id % 7)
+            .arg(10 + id % 90)
+            .arg(id % 3 == 0 ? 10 : 0);
+    BenchRun::run(
+        QStringLiteral(
+            "INSERT INTO facture (id_facture, numero_facture, type_facture, id_client, client, "
+            "date_creation, "
+            "date_echeance, contenu, port, acompte, commentaires, id_categorie, transforme, est_imprime) "
+            "VALUES (?, ?, ?, 1, ?, '2026-06-01', '2026-06-01', ?, '12,50', ?, '', ?, ?, ?)"),
+        {id, ++numbers[k], QString::fromUtf8(kKinds[k]),
+         QStringLiteral("Client %1;1 rue;75001;Paris;;;;;").arg(id), contenu,
+         k == 0 ? QStringLiteral("0") : QStringLiteral("20,00"), k == 1 || k == 2 ? 1 + id % 20 : 0,
+         k == 0 && id % 8 == 0 ? QStringLiteral("Facture") : QString(),
+         id % 5 == 0 ? QStringLiteral("oui") : QString()});
     if (k == 2) {
-      cnx.run(QStringLiteral("INSERT INTO versement (id_facture, date_versement, mode_paiement, montant) VALUES "
-                             "(?, '2026-06-02', 'Chèque', '50,00'), (?, '2026-06-03', 'Espèces', '12,34')"),
-              {id, id});
+      BenchRun::run(
+          QStringLiteral("INSERT INTO versement (id_facture, date_versement, mode_paiement, montant) VALUES "
+                         "(?, '2026-06-02', 'Chèque', '50,00'), (?, '2026-06-03', 'Espèces', '12,34')"),
+          {id, id});
     }
     if (k == 1 || k == 2) {
-      cnx.run(QStringLiteral("INSERT INTO acompte (id_facture, date_acompte, mode_paiement, montant) VALUES "
-                             "(?, '2026-06-01', 'Chèque', '20,00')"),
-              {id});
+      BenchRun::run(
+          QStringLiteral("INSERT INTO acompte (id_facture, date_acompte, mode_paiement, montant) VALUES "
+                         "(?, '2026-06-01', 'Chèque', '20,00')"),
+          {id});
     }
   }
-  cnx.commit();
+  QString error;
+  if (!cnx.commit(&error)) BenchRun::fail(error);
   (void)db;
 }
 
 // The document store's page with its figures, without building the list.
 int pageWork(int limit) {
   QString error;
-  return static_cast<int>(DocumentStore::listForRegister(Database::shared(), limit, &error).size());
+  const int rows = static_cast<int>(DocumentStore::listForRegister(Database::shared(), limit, &error).size());
+  if (!error.isEmpty()) BenchRun::fail(error);
+  return rows;
 }
 
 // The old per-row statements and column reads, without building the list.
 int floorWork(int limit) {
-  const Database& cnx = Database::shared();
   int rows = 0;
-  Query rs = cnx.run(QStringLiteral("SELECT * FROM facture ORDER BY id_facture DESC LIMIT ?"), {limit});
+  Query rs = BenchRun::run(QStringLiteral("SELECT * FROM facture ORDER BY id_facture DESC LIMIT ?"), {limit});
   while (rs.next()) {
     ++rows;
     const QString type = rs.text("type_facture");
@@ -77,11 +94,12 @@ int floorWork(int limit) {
     benchmark::DoNotOptimize(rs.text("acompte"));
     benchmark::DoNotOptimize(rs.text("transforme"));
     benchmark::DoNotOptimize(rs.text("est_imprime"));
-    Query cat = cnx.run(QStringLiteral("SELECT categorie FROM categorie WHERE id_categorie = ?"),
-                        {rs.integer("id_categorie")});
+    Query cat = BenchRun::run(QStringLiteral("SELECT categorie FROM categorie WHERE id_categorie = ?"),
+                              {rs.integer("id_categorie")});
     while (cat.next()) benchmark::DoNotOptimize(cat.text("categorie"));
     if (type != QLatin1String("Devis")) {
-      Query pay = cnx.run(QStringLiteral("SELECT montant FROM versement WHERE id_facture = ?"), {rs.integer("id_facture")});
+      Query pay = BenchRun::run(QStringLiteral("SELECT montant FROM versement WHERE id_facture = ?"),
+                                {rs.integer("id_facture")});
       while (pay.next()) benchmark::DoNotOptimize(pay.text("montant"));
     }
   }
@@ -123,15 +141,14 @@ double bestOf(int runs, Work work) {
 
 int main(int argc, char** argv) {
   WindowBench bench(argc, argv);
-  std::printf("filling a database with 20 000 documents...\n");
+  std::printf("filling a database with %d documents...\n", kDocuments);
   fill(bench.db);
   form<Form1>();
 
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  BenchRun::runCases(argc, argv);
 
   for (int limit : {200, 5000}) {
-    const int runs = limit == 200 ? 20 : 5;
+    const int runs = BenchRun::sized(limit == 200 ? 20 : 5, 1);
     const double register_ms = bestOf(runs, [&] { refresh(limit); });
     const double page_ms = bestOf(runs, [&] { pageWork(limit); });
     const double floor_ms = bestOf(runs, [&] { floorWork(limit); });
@@ -140,5 +157,5 @@ int main(int argc, char** argv) {
   }
   Forms::unloadAll();
   TestDatabase::release();
-  return 0;
+  return BenchRun::status();
 }

@@ -1,6 +1,7 @@
-// One save of a new quote, on an empty table and beside 20 000 stored quotes: the number is
-// allocated under the numbering lock from the highest of the kind. The old allocation read every
-// number of the kind; its statement is kept as the comparison.
+// One save of a new quote, on an empty table and beside 20 000 stored quotes, the median of 50
+// saves (50 quotes and 3 saves in a small run): the number is allocated under the numbering lock
+// from the highest of the kind. The old allocation read every number of the kind; its statement
+// is kept as the comparison.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -9,25 +10,29 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "BenchRun.h"
 #include "TestDatabase.h"
 #include "core/Database.h"
 #include "core/DocumentStore.h"
 
 namespace {
 
-constexpr int kStored = 20000;
+const int kStored = BenchRun::sized(20000, 50);
+const int kSaves = BenchRun::sized(50, 3);
 
 void fillQuotes(int count) {
   Database& cnx = Database::shared();
-  cnx.run(QStringLiteral("DELETE FROM facture"));
+  BenchRun::run(QStringLiteral("DELETE FROM facture"));
   cnx.begin();
   for (int n = 1; n <= count; ++n) {
-    cnx.run(QStringLiteral("INSERT INTO facture (numero_facture, type_facture, id_client, client, date_creation, "
-                           "date_echeance, contenu, port, acompte) VALUES (?, 'Devis', 1, 'Client;;;;;;;;', "
-                           "'2026-06-01', '2026-06-01', 'R;D;1;10,000;20;0|', '0', '0')"),
-            {n});
+    BenchRun::run(
+        QStringLiteral("INSERT INTO facture (numero_facture, type_facture, id_client, client, date_creation, "
+                       "date_echeance, contenu, port, acompte) VALUES (?, 'Devis', 1, 'Client;;;;;;;;', "
+                       "'2026-06-01', '2026-06-01', 'R;D;1;10,000;20;0|', '0', '0')"),
+        {n});
   }
-  cnx.commit();
+  QString error;
+  if (!cnx.commit(&error)) BenchRun::fail(error);
 }
 
 DocumentStore::Draft quote() {
@@ -48,15 +53,15 @@ double saveOnce() {
   t.start();
   const int id = DocumentStore::save(Database::shared(), quote(), &error);
   const double ms = t.nsecsElapsed() / 1e6;
-  if (id <= 0) std::fprintf(stderr, "save refused: %s\n", qPrintable(error));
-  Database::shared().run(QStringLiteral("DELETE FROM facture WHERE id_facture = ?"), {id});
+  if (id <= 0) BenchRun::fail(QStringLiteral("save refused: ") + error);
+  BenchRun::run(QStringLiteral("DELETE FROM facture WHERE id_facture = ?"), {id});
   return ms;
 }
 
 // The old allocation's read: every number of the kind.
 int oldNumberRead() {
-  Query q = Database::shared().run(QStringLiteral("SELECT numero_facture FROM facture where type_facture=?"),
-                                   {QStringLiteral("Devis")});
+  Query q = BenchRun::run(QStringLiteral("SELECT numero_facture FROM facture where type_facture=?"),
+                          {QStringLiteral("Devis")});
   int highest = 0;
   while (q.next()) highest = std::max(highest, q.integer("numero_facture"));
   return highest;
@@ -90,13 +95,12 @@ int main(int argc, char** argv) {
   TestDatabase& db = TestDatabase::fresh();
   db.openShared();
 
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  BenchRun::runCases(argc, argv);
 
   for (int stored : {0, kStored}) {
     fillQuotes(stored);
-    std::printf("%5d stored quotes: one save %6.2f ms (median of 50)\n", stored, medianOf(50));
+    std::printf("%5d stored quotes: one save %6.2f ms (median of %d)\n", stored, medianOf(kSaves), kSaves);
   }
   TestDatabase::release();
-  return 0;
+  return BenchRun::status();
 }

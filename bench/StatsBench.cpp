@@ -1,24 +1,22 @@
 // The monthly cash dashboard of a 31-day month with 10 categories, and the turnover chart of its
-// year, over 50 000 documents; each compared with the floor for the same work: the same
-// statements run through the database layer alone, their rows read, without the page or the
-// picture. For reference, the dashboard's figures read with one statement per category and day.
+// year, over 50 000 documents (2 000 in a small run); each compared with the floor for the same
+// work: the same statements run through the database layer alone, their rows read, without the
+// page or the picture. For reference, the dashboard's figures read with one statement per
+// category and day.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QPushButton>
-#include <QStandardPaths>
+#include <QTextBrowser>
 #include <algorithm>
 #include <cstdio>
 
-#include "TestDatabase.h"
-#include "TestDoubles.h"
-#include "core/ConfigFile.h"
+#include "BenchRun.h"
+#include "WindowBench.h"
 #include "core/Database.h"
 #include "core/stats/CashResult.h"
 #include "core/stats/DashboardPage.h"
+#include "core/stats/StatsDates.h"
 #include "platform/Forms.h"
 #include "windows/shell/Form1.h"
 #include "windows/stats/FormStats.h"
@@ -26,36 +24,47 @@
 
 namespace {
 
-// 50 000 documents over 2025 and 2026 (a quarter of them invoices with two payments each, the
-// orders and invoices with a deposit each), three outflows a day.
+const int kDocuments = BenchRun::sized(50000, 2000);
+const int kOutflows = BenchRun::sized(3 * 730, 730);
+const int kRuns = BenchRun::sized(10, 1);
+
+// The documents over 2025 and 2026 (a quarter of them invoices with two payments each, the
+// orders and invoices with a deposit each), three outflows a day (one in a small run).
 void fill() {
-  const Database& cnx = Database::shared();
-  cnx.run(
+  const QString documents = QStringLiteral("seq_1_to_%1").arg(kDocuments);
+  BenchRun::run(
       QStringLiteral("INSERT INTO categorie (categorie) SELECT CONCAT('Catégorie ', seq) FROM seq_1_to_10"));
-  cnx.run(
+  BenchRun::run(
       QStringLiteral("INSERT INTO facture (id_facture, numero_facture, type_facture, id_client, client, "
                      "date_creation, date_echeance, "
                      "contenu, port, acompte, id_categorie) "
                      "SELECT seq, seq, ELT(1 + seq % 4, 'Devis', 'Bon de commande', 'Facture', 'Avoir'), 1, "
                      "'Client;;;;;;;;', "
                      "'2025-01-01' + INTERVAL (seq % 730) DAY, '2025-01-01' + INTERVAL (seq % 730) DAY, "
-                     "'REF;Désignation;1;10,000;20;0|', '0,00', '20,00', seq % 11 FROM seq_1_to_50000"));
-  cnx.run(QStringLiteral(
-      "INSERT INTO versement (id_facture, date_versement, mode_paiement, montant) "
-      "SELECT seq, '2025-01-01' + INTERVAL ((seq * 7) % 730) DAY, IF(seq % 3 = 0, 'Espèces', 'Chèque'), "
-      "'50,00' "
-      "FROM seq_1_to_50000 WHERE seq % 4 = 2 UNION ALL "
-      "SELECT seq, '2025-01-01' + INTERVAL ((seq * 13) % 730) DAY, IF(seq % 5 = 0, 'liquide', 'CB'), '12,34' "
-      "FROM seq_1_to_50000 WHERE seq % 4 = 2"));
-  cnx.run(
+                     "'REF;Désignation;1;10,000;20;0|', '0,00', '20,00', seq % 11 FROM %1")
+          .arg(documents));
+  BenchRun::run(
+      QStringLiteral(
+          "INSERT INTO versement (id_facture, date_versement, mode_paiement, montant) "
+          "SELECT seq, '2025-01-01' + INTERVAL ((seq * 7) % 730) DAY, IF(seq % 3 = 0, 'Espèces', 'Chèque'), "
+          "'50,00' "
+          "FROM %1 WHERE seq % 4 = 2 UNION ALL "
+          "SELECT seq, '2025-01-01' + INTERVAL ((seq * 13) % 730) DAY, IF(seq % 5 = 0, 'liquide', 'CB'), "
+          "'12,34' "
+          "FROM %1 WHERE seq % 4 = 2")
+          .arg(documents));
+  BenchRun::run(
       QStringLiteral("INSERT INTO acompte (id_facture, date_acompte, mode_paiement, montant, provenance) "
                      "SELECT seq, '2025-01-01' + INTERVAL ((seq * 3) % 730) DAY, IF(seq % 2 = 0, 'Espèces', "
                      "'Chèque'), '20,00', "
                      "IF(seq % 4 = 2 AND seq % 8 = 2, CONCAT('B', LPAD(seq - 1, 6, '0')), '') "
-                     "FROM seq_1_to_50000 WHERE seq % 4 IN (1, 2)"));
-  cnx.run(QStringLiteral(
-      "INSERT INTO sorties_espece (date_sortie, montant_sortie, justificatif_sortie) "
-      "SELECT '2025-01-01' + INTERVAL (seq % 730) DAY, '5,5', CONCAT('Sortie ', seq) FROM seq_1_to_2190"));
+                     "FROM %1 WHERE seq % 4 IN (1, 2)")
+          .arg(documents));
+  BenchRun::run(
+      QStringLiteral(
+          "INSERT INTO sorties_espece (date_sortie, montant_sortie, justificatif_sortie) "
+          "SELECT '2025-01-01' + INTERVAL (seq % 730) DAY, '5,5', CONCAT('Sortie ', seq) FROM seq_1_to_%1")
+          .arg(kOutflows));
 }
 
 const QString kMonth = QStringLiteral("03");
@@ -72,41 +81,42 @@ void readAll(Query& q, std::initializer_list<const char*> columns) {
   }
 }
 
-// The dashboard's statements, run alone.
+// The dashboard's statements, run alone, over the periods it reads (a month from its day 0).
 void dashboardFloor() {
-  const Database& cnx = Database::shared();
-  const Values month{QDate(2026, 3, 1), QDate(2026, 3, 31)};
-  Query cats = cnx.run(QStringLiteral("SELECT * FROM categorie ORDER BY categorie ASC"));
+  const Values month{StatsDates::Month{2026, 3}.countedFrom(), QDate(2026, 3, 31)};
+  Query cats = BenchRun::run(QStringLiteral("SELECT * FROM categorie ORDER BY categorie ASC"));
   readAll(cats, {"id_categorie", "categorie"});
-  Query pay = cnx.run(
-      QStringLiteral(
-          "SELECT v.date_versement, v.mode_paiement, v.montant, f.id_categorie FROM versement v "
-          "INNER JOIN facture f ON f.id_facture = v.id_facture WHERE v.date_versement BETWEEN ? AND ?"),
+  Query pay = BenchRun::run(
+      QStringLiteral("SELECT CAST(v.date_versement AS CHAR) AS date_versement, v.mode_paiement, v.montant, "
+                     "f.id_categorie FROM versement v INNER JOIN facture f ON f.id_facture = v.id_facture "
+                     "WHERE v.date_versement BETWEEN ? AND ?"),
       month);
   readAll(pay, {"date_versement", "mode_paiement", "montant", "id_categorie"});
-  Query dep = cnx.run(
-      QStringLiteral(
-          "SELECT a.date_acompte, a.mode_paiement, a.montant, a.provenance, f.id_categorie FROM acompte a "
-          "INNER JOIN facture f ON f.id_facture = a.id_facture WHERE a.date_acompte BETWEEN ? AND ?"),
+  Query dep = BenchRun::run(
+      QStringLiteral("SELECT CAST(a.date_acompte AS CHAR) AS date_acompte, a.mode_paiement, a.montant, "
+                     "a.provenance, f.id_categorie FROM acompte a INNER JOIN facture f "
+                     "ON f.id_facture = a.id_facture WHERE a.date_acompte BETWEEN ? AND ?"),
       month);
   readAll(dep, {"date_acompte", "mode_paiement", "montant", "provenance", "id_categorie"});
-  Query out =
-      cnx.run(QStringLiteral("SELECT date_sortie, montant_sortie, justificatif_sortie FROM sorties_espece "
-                             "WHERE date_sortie BETWEEN ? AND ? ORDER BY id_sortie"),
-              month);
+  Query out = BenchRun::run(
+      QStringLiteral("SELECT CAST(date_sortie AS CHAR) AS date_sortie, montant_sortie, justificatif_sortie "
+                     "FROM sorties_espece WHERE date_sortie BETWEEN ? AND ? ORDER BY id_sortie"),
+      month);
   readAll(out, {"date_sortie", "montant_sortie", "justificatif_sortie"});
   // The month's cash result, then the months carried forward (February 2025 to February 2026).
-  for (const Values& range : {month, Values{QDate(2025, 2, 1), QDate(2026, 2, 28)}}) {
-    Query o = cnx.run(
-        QStringLiteral(
-            "SELECT date_sortie, montant_sortie FROM sorties_espece WHERE date_sortie BETWEEN ? AND ?"),
-        range);
+  for (const Values& range : {month, Values{StatsDates::Month{2025, 2}.countedFrom(), QDate(2026, 2, 28)}}) {
+    Query o = BenchRun::run(QStringLiteral("SELECT CAST(date_sortie AS CHAR) AS date_sortie, montant_sortie "
+                                           "FROM sorties_espece WHERE date_sortie BETWEEN ? AND ?"),
+                            range);
     readAll(o, {"date_sortie", "montant_sortie"});
-    Query p = cnx.run(QStringLiteral("SELECT date_versement, mode_paiement, montant FROM versement WHERE "
-                                     "date_versement BETWEEN ? AND ?"),
-                      range);
+    Query p = BenchRun::run(QStringLiteral("SELECT CAST(date_versement AS CHAR) AS date_versement, "
+                                           "mode_paiement, montant FROM versement "
+                                           "WHERE date_versement BETWEEN ? AND ?"),
+                            range);
     readAll(p, {"date_versement", "mode_paiement", "montant"});
-    Query d = cnx.run(QStringLiteral("SELECT date_acompte, mode_paiement, montant, provenance FROM acompte "
+    Query d =
+        BenchRun::run(QStringLiteral("SELECT CAST(date_acompte AS CHAR) AS date_acompte, mode_paiement, "
+                                     "montant, provenance FROM acompte "
                                      "WHERE date_acompte BETWEEN ? AND ?"),
                       range);
     readAll(d, {"date_acompte", "mode_paiement", "montant", "provenance"});
@@ -115,67 +125,68 @@ void dashboardFloor() {
 
 // The same figures read with one statement per category and day, and one list of outflows a day.
 void dashboardPerDayStatements() {
-  const Database& cnx = Database::shared();
   for (int day = 1; day <= 31; ++day) {
     const QDate d(2026, 3, day);
-    Query cats = cnx.run(QStringLiteral("SELECT * FROM categorie ORDER BY categorie ASC"));
+    Query cats = BenchRun::run(QStringLiteral("SELECT * FROM categorie ORDER BY categorie ASC"));
     while (cats.next()) {
       const int id = cats.integer("id_categorie");
-      Query p = cnx.run(
+      Query p = BenchRun::run(
           QStringLiteral("SELECT v.mode_paiement, v.montant FROM versement v INNER JOIN facture f "
                          "ON f.id_facture = v.id_facture WHERE v.date_versement = ? AND f.id_categorie = ?"),
           {d, id});
       readAll(p, {"mode_paiement", "montant"});
-      Query a = cnx.run(
+      Query a = BenchRun::run(
           QStringLiteral("SELECT a.mode_paiement, a.montant FROM acompte a INNER JOIN facture f "
                          "ON f.id_facture = a.id_facture WHERE a.date_acompte = ? AND a.provenance = '' "
                          "AND f.id_categorie = ?"),
           {d, id});
       readAll(a, {"mode_paiement", "montant"});
     }
-    Query o =
-        cnx.run(QStringLiteral(
-                    "SELECT montant_sortie, justificatif_sortie FROM sorties_espece WHERE date_sortie = ?"),
-                {d});
+    Query o = BenchRun::run(
+        QStringLiteral(
+            "SELECT montant_sortie, justificatif_sortie FROM sorties_espece WHERE date_sortie = ?"),
+        {d});
     readAll(o, {"montant_sortie", "justificatif_sortie"});
   }
 }
 
-// The chart's statements, run alone.
+// The chart's statements, run alone, over the year it reads (from its month 0).
 void chartFloor(const QString& category) {
-  const Database& cnx = Database::shared();
-  const QDate first(2026, 1, 1);
+  const StoredDate first = StatsDates::Month{2026, 1}.countedFrom();
   const QDate last(2026, 12, 31);
   if (category.isEmpty()) {
-    Query p = cnx.run(
-        QStringLiteral("SELECT date_versement, montant FROM versement WHERE date_versement BETWEEN ? AND ?"),
-        {first, last});
+    Query p = BenchRun::run(QStringLiteral("SELECT CAST(date_versement AS CHAR) AS date_versement, montant "
+                                           "FROM versement WHERE date_versement BETWEEN ? AND ?"),
+                            {first, last});
     readAll(p, {"date_versement", "montant"});
-    Query a = cnx.run(
-        QStringLiteral(
-            "SELECT date_acompte, montant, provenance FROM acompte WHERE date_acompte BETWEEN ? AND ?"),
-        {first, last});
+    Query a = BenchRun::run(QStringLiteral("SELECT CAST(date_acompte AS CHAR) AS date_acompte, montant, "
+                                           "provenance FROM acompte WHERE date_acompte BETWEEN ? AND ?"),
+                            {first, last});
     readAll(a, {"date_acompte", "montant", "provenance"});
   } else {
     const int id = category.toInt();
-    Query p = cnx.run(QStringLiteral("SELECT v.date_versement, v.montant FROM versement v INNER JOIN facture "
-                                     "f ON f.id_facture = v.id_facture "
+    Query p =
+        BenchRun::run(QStringLiteral("SELECT CAST(v.date_versement AS CHAR) AS date_versement, v.montant "
+                                     "FROM versement v INNER JOIN facture f ON f.id_facture = v.id_facture "
                                      "WHERE v.date_versement BETWEEN ? AND ? AND f.id_categorie = ?"),
                       {first, last, id});
     readAll(p, {"date_versement", "montant"});
-    Query a = cnx.run(QStringLiteral("SELECT a.date_acompte, a.montant, a.provenance FROM acompte a INNER "
-                                     "JOIN facture f ON f.id_facture = a.id_facture "
-                                     "WHERE a.date_acompte BETWEEN ? AND ? AND f.id_categorie = ?"),
-                      {first, last, id});
+    Query a = BenchRun::run(QStringLiteral("SELECT CAST(a.date_acompte AS CHAR) AS date_acompte, a.montant, "
+                                           "a.provenance FROM acompte a INNER JOIN facture f "
+                                           "ON f.id_facture = a.id_facture "
+                                           "WHERE a.date_acompte BETWEEN ? AND ? AND f.id_categorie = ?"),
+                            {first, last, id});
     readAll(a, {"date_acompte", "montant", "provenance"});
-    Query n = cnx.run(QStringLiteral("SELECT categorie FROM categorie WHERE id_categorie = ?"), {id});
+    Query n = BenchRun::run(QStringLiteral("SELECT categorie FROM categorie WHERE id_categorie = ?"), {id});
     readAll(n, {"categorie"});
   }
 }
 
 void dashboardPage() {
   CashResult::StartingBalance s = start();
-  benchmark::DoNotOptimize(DashboardPage::build(Database::shared(), s, kMonth, kYear));
+  const DashboardPage::Result page = DashboardPage::build(Database::shared(), s, kMonth, kYear);
+  if (!page.ok()) BenchRun::fail(page.refusal);
+  benchmark::DoNotOptimize(page.page);
 }
 
 // The whole button: the page built, written, read back and shown.
@@ -185,7 +196,9 @@ void dashboardWindow() {
 }
 
 void chart(const QString& category) {
-  benchmark::DoNotOptimize(Statistiques().ca(kYear, category));
+  const Statistiques::Picture picture = Statistiques().ca(kYear, category);
+  if (!picture.ok()) BenchRun::fail(picture.error);
+  benchmark::DoNotOptimize(picture.image);
 }
 
 void BM_DashboardPage(benchmark::State& state) {
@@ -232,39 +245,34 @@ void compare(const char* what, double ms, double floorMs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QStandardPaths::setTestModeEnabled(true);
-  FakeDesktop desktop;
-  desktop.day = QDate(2026, 3, 20);
-  Desktop::install(&desktop);
-  QDir().mkpath(desktop.folder.path() + QStringLiteral("/html"));
-  TestDatabase& db = TestDatabase::fresh();
-  db.openShared();
-  std::printf("filling a database with 50 000 documents...\n");
+  WindowBench bench(argc, argv);
+  bench.desktop.day = QDate(2026, 3, 20);
+  QDir().mkpath(bench.desktop.folder.path() + QStringLiteral("/html"));
+  std::printf("filling a database with %d documents...\n", kDocuments);
   fill();
-  QString error;
-  ConfigFile::write(ConfigFile::path(), db.settings(), &error);
   Form1& main = form<Form1>();
   const CashResult::StartingBalance s = start();
   main.solde_caisse_depart = s.depart;
   main.solde_caisse_mois = s.mois;
   main.solde_caisse_annee = s.annee;
-  form<FormStats>().Reset();  // on March 2026, the month measured
+  FormStats& stats = form<FormStats>();
+  stats.Reset();  // on March 2026, the month measured
+  if (!stats.web->toPlainText().contains(QStringLiteral("Tableau de bord de Mars 2026:"))) {
+    BenchRun::fail(QStringLiteral("the statistics window does not show the dashboard of March 2026"));
+  }
 
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  BenchRun::runCases(argc, argv);
 
-  const int runs = 10;
-  const double floorDashboard = bestOf(runs, dashboardFloor);
-  compare("dashboard page (31 days, 10 cat.)", bestOf(runs, dashboardPage), floorDashboard);
-  compare("dashboard window (page shown)", bestOf(runs, dashboardWindow), floorDashboard);
-  compare("dashboard, one statement a cell", bestOf(3, dashboardPerDayStatements), floorDashboard);
-  compare("chart, all categories", bestOf(runs, [] { chart(QString()); }),
-          bestOf(runs, [] { chartFloor(QString()); }));
-  compare("chart, one category", bestOf(runs, [] { chart(QStringLiteral("3")); }),
-          bestOf(runs, [] { chartFloor(QStringLiteral("3")); }));
+  const double floorDashboard = bestOf(kRuns, dashboardFloor);
+  compare("dashboard page (31 days, 10 cat.)", bestOf(kRuns, dashboardPage), floorDashboard);
+  compare("dashboard window (page shown)", bestOf(kRuns, dashboardWindow), floorDashboard);
+  compare("dashboard, one statement a cell", bestOf(BenchRun::sized(3, 1), dashboardPerDayStatements),
+          floorDashboard);
+  compare("chart, all categories", bestOf(kRuns, [] { chart(QString()); }),
+          bestOf(kRuns, [] { chartFloor(QString()); }));
+  compare("chart, one category", bestOf(kRuns, [] { chart(QStringLiteral("3")); }),
+          bestOf(kRuns, [] { chartFloor(QStringLiteral("3")); }));
   Forms::unloadAll();
   TestDatabase::release();
-  return 0;
+  return BenchRun::status();
 }

@@ -44,11 +44,13 @@ struct MonthCash {
 using Months = std::map<int, MonthCash>;  // by StatsDates::monthIndex
 
 // Reads the outflows, then the cash payments, then the cash deposits taken on the document
-// itself, of every day from `first` to `last`, into the months they belong to: a date with a
+// itself, of the months from `from` to `to`, into the months they belong to: a date with a
 // day 0 counts in its month, one with a month 0 in January. Only the amounts that count are
 // read, so a cheque's amount never stops the cash figures.
-Figure readMonths(const Database& db, const QDate& firstDay, const QDate& last, Months& months) {
-  const StoredDate first = DateText::firstCountedOn(firstDay);
+Figure readMonths(const Database& db, const StatsDates::Month& from, const StatsDates::Month& to,
+                  Months& months) {
+  const StoredDate first = from.countedFrom();
+  const QDate last = to.last();
   Query outflows = db.run(QStringLiteral("SELECT CAST(date_sortie AS CHAR) AS date_sortie, montant_sortie "
                                          "FROM sorties_espece WHERE date_sortie BETWEEN ? AND ?"),
                           {first, last});
@@ -102,7 +104,7 @@ Figure monthResult(const Database& db, const QString& mois, const QString& annee
   const std::optional<StatsDates::Month> month = StatsDates::month(mois, annee);
   if (!month) return figure(NumberText::fixed(0, 2));
   Months months;
-  const Figure read = readMonths(db, month->first(), month->last(), months);
+  const Figure read = readMonths(db, *month, *month, months);
   if (!read.ok()) return read;
   return figure(NumberText::fixed(months[month->index()].result(), 2));
 }
@@ -133,7 +135,7 @@ Figure previousMonthBalance(const Database& db, StartingBalance& start, const QS
   const std::optional<double> startingBalance = NumberText::parse(start.depart);
   if (!startingBalance) return notComputable(notANumber(start.depart));
   Months months;
-  const Figure read = readMonths(db, from.next().first(), before.last(), months);
+  const Figure read = readMonths(db, from.next(), before, months);
   if (!read.ok()) return read;
   // Each month counts as its cash result shows it, to the cent.
   double balance = *startingBalance;

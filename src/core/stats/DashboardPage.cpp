@@ -70,11 +70,18 @@ QString amount(double value) {
 }
 
 // Reads the payments and the deposits (those taken on the document itself) of the month's
-// documents of a listed category, and the month's outflows. Empty text on success, else the
-// database's words.
+// documents of a listed category, and the month's outflows, over the days that the month's cash
+// result counts: a date with a day 0 shows on the first, and in January one with a month 0 too.
+// Empty text on success, else the database's words.
 QString readMonth(const Database& db, const StatsDates::Month& month, const std::vector<Category>& categories,
                   MonthRows& rows) {
   const int days = month.first().daysInMonth();
+  const Values period{month.countedFrom(), month.last()};
+  // The day of the month a stored date counts on, 0 for none.
+  const auto dayOf = [&month](const StoredDate& date) {
+    const QDate day = date.countedDay();
+    return day.isValid() && StatsDates::monthIndex(day) == month.index() ? day.day() : 0;
+  };
   std::unordered_map<int, size_t> column;
   for (size_t i = 0; i < categories.size(); ++i) column.emplace(categories[i].id, i);
   rows.cells.assign(days, std::vector<Cell>(categories.size()));
@@ -86,15 +93,17 @@ QString readMonth(const Database& db, const StatsDates::Month& month, const std:
     bool deposits;
   };
   const Source sources[] = {
-      {"SELECT v.date_versement, v.mode_paiement, v.montant, f.id_categorie FROM versement v "
-       "INNER JOIN facture f ON f.id_facture = v.id_facture WHERE v.date_versement BETWEEN ? AND ?",
+      {"SELECT CAST(v.date_versement AS CHAR) AS date_versement, v.mode_paiement, v.montant, f.id_categorie "
+       "FROM versement v INNER JOIN facture f ON f.id_facture = v.id_facture "
+       "WHERE v.date_versement BETWEEN ? AND ?",
        "date_versement", false},
-      {"SELECT a.date_acompte, a.mode_paiement, a.montant, a.provenance, f.id_categorie FROM acompte a "
-       "INNER JOIN facture f ON f.id_facture = a.id_facture WHERE a.date_acompte BETWEEN ? AND ?",
+      {"SELECT CAST(a.date_acompte AS CHAR) AS date_acompte, a.mode_paiement, a.montant, a.provenance, "
+       "f.id_categorie FROM acompte a INNER JOIN facture f ON f.id_facture = a.id_facture "
+       "WHERE a.date_acompte BETWEEN ? AND ?",
        "date_acompte", true},
   };
   for (const Source& source : sources) {
-    Query q = db.run(QString::fromLatin1(source.sql), {month.first(), month.last()});
+    Query q = db.run(QString::fromLatin1(source.sql), period);
     if (!q.ok()) return q.error();
     while (q.next()) {
       if (source.deposits && !q.text("provenance").isEmpty()) continue;
@@ -102,23 +111,22 @@ QString readMonth(const Database& db, const StatsDates::Month& month, const std:
       if (it == column.end()) continue;
       const std::optional<double> value = NumberText::parse(q.text("montant"));
       if (!value) continue;
-      // The month's days only: a date with a day 0 names none of them.
-      const int day = q.date(source.date).day();
-      if (day < 1 || day > days) continue;
+      const int day = dayOf(q.date(source.date));
+      if (day == 0) continue;
       Cell& cell = rows.cells[day - 1][it->second];
       (source.deposits ? cell.deposits : cell.payments)
           .push_back({*value, CashResult::isCashMode(q.text("mode_paiement"))});
     }
   }
 
-  Query outflows =
-      db.run(QStringLiteral("SELECT date_sortie, montant_sortie, justificatif_sortie FROM sorties_espece "
-                            "WHERE date_sortie BETWEEN ? AND ? ORDER BY id_sortie"),
-             {month.first(), month.last()});
+  Query outflows = db.run(
+      QStringLiteral("SELECT CAST(date_sortie AS CHAR) AS date_sortie, montant_sortie, justificatif_sortie "
+                     "FROM sorties_espece WHERE date_sortie BETWEEN ? AND ? ORDER BY id_sortie"),
+      period);
   if (!outflows.ok()) return outflows.error();
   while (outflows.next()) {
-    const int day = outflows.date("date_sortie").day();
-    if (day < 1 || day > days) continue;
+    const int day = dayOf(outflows.date("date_sortie"));
+    if (day == 0) continue;
     rows.outflows[day - 1].push_back(
         {NumberText::parse(outflows.text("montant_sortie")), outflows.text("justificatif_sortie")});
   }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+#include "core/DateText.h"
+
 // Months as the statistics name and count them.
 namespace StatsDates {
 
@@ -16,6 +18,9 @@ struct Month {
   int index() const { return year * 12 + (month - 1); }
   QDate first() const { return QDate(year, month, 1); }
   QDate last() const { return QDate(year, month, 1).addMonths(1).addDays(-1); }
+  // The lowest stored date that counts in the month: its day 0 ('2009-05-00' counts on 1 May),
+  // and for January its month 0 too. The month's rows are those from here to last().
+  StoredDate countedFrom() const { return DateText::firstCountedOn(first()); }
   Month previous() const { return month == 1 ? Month{year - 1, 12} : Month{year, month - 1}; }
   Month next() const { return month == 12 ? Month{year + 1, 1} : Month{year, month + 1}; }
 };

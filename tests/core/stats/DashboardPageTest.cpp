@@ -219,6 +219,47 @@ TEST_F(DashboardPageTest, WithoutCategoriesOnlyTheDayColumnsRemainAndTheOutflows
                             "<td class=td_tableau align=center>90,00</td></tr></table>\r\n"));
 }
 
+TEST_F(DashboardPageTest, ADateWithADay0IsShownOnTheFirstAsTheMonthsResultCountsIt) {
+  const int invoice = rows->document(QStringLiteral("Facture"), rows->category(QStringLiteral("A")));
+  rows->payment(invoice, QStringLiteral("2009-05-00"), QStringLiteral("Espèces"), QStringLiteral("10,00"));
+  rows->payment(invoice, QStringLiteral("2009-05-04"), QStringLiteral("Espèces"), QStringLiteral("1,00"));
+  rows->deposit(invoice, QStringLiteral("2009-06-00"), QStringLiteral("liquide"), QStringLiteral("5,00"));
+  rows->outflow(QStringLiteral("2009-06-00"), QStringLiteral("2,5"), QStringLiteral("Timbres"));
+  rows->payment(invoice, QStringLiteral("2010-00-00"), QStringLiteral("Espèces"), QStringLiteral("100,00"));
+  rows->outflow(QStringLiteral("2010-01-00"), QStringLiteral("3"), QStringLiteral("Essence"));
+
+  // Every row is cash of a listed category: the totals' cash less their outflows is the result.
+  const struct {
+    const char* mois;
+    const char* annee;
+    Day first;
+    const char* cash;
+    const char* outflows;
+    const char* result;
+  } months[] = {
+      {"05", "2009", {{"10,00"}, "10,00", "10,00", "0,00", ""}, "11,00", "0,00", "11,00"},
+      {"06", "2009", {{"5,00"}, "5,00", "5,00", "2,50", "Timbres"}, "5,00", "2,50", "2,50"},
+      {"01", "2010", {{"100,00"}, "100,00", "100,00", "3,00", "Essence"}, "100,00", "3,00", "97,00"},
+  };
+  for (const auto& m : months) {
+    CashResult::StartingBalance none;
+    const QByteArray p = page(none, m.mois, m.annee);
+    const auto has = [&p](const QStringList& lines) {
+      return p.contains(*Windows1252::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    };
+    EXPECT_TRUE(has(dayRow(1, m.first))) << m.mois << "/" << m.annee;
+    EXPECT_TRUE(has({QStringLiteral("<td class=td_tableau align=center><b>") + QString::fromUtf8(m.cash) +
+                         QStringLiteral("</b></td>"),
+                     QStringLiteral("<td class=td_tableau align=center><b>") + QString::fromUtf8(m.outflows) +
+                         QStringLiteral("</b></td>"),
+                     QStringLiteral("</tr>"), QStringLiteral("</table><br><div align=center>")}))
+        << m.mois << "/" << m.annee;
+    EXPECT_TRUE(has({QStringLiteral("<tr><td class=td_tableau align=center>solde caisse n/c</td>"),
+                     cell(QString::fromUtf8(m.result))}))
+        << m.mois << "/" << m.annee;
+  }
+}
+
 TEST_F(DashboardPageTest, AFigureThatCannotBeComputedLeavesItsCellAndTheBalanceEmpty) {
   const int invoice = rows->document(QStringLiteral("Facture"), rows->category(QStringLiteral("A")));
   rows->payment(invoice, QStringLiteral("2009-03-05"), QStringLiteral("Espèces"), QStringLiteral("cent"));
