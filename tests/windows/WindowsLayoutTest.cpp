@@ -1,19 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
-#include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QTabWidget>
-#include <QStackedWidget>
+#include <QTabBar>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 
-#include "AppFixture.h"
+#include "documents/EditorFixture.h"
 #include "platform/Forms.h"
 #include "windows/catalogue/FormRef.h"
 #include "windows/catalogue/FormSelectRef.h"
@@ -51,51 +52,108 @@ bool isFrame(const QWidget* w) {
   return qobject_cast<const QGroupBox*>(w) || QByteArray(w->metaObject()->className()) == "QFrame";
 }
 
-QString nameOf(const QWidget* w) {
+// A bare widget only lays out the controls it holds; it draws nothing of its own.
+bool isBare(const QWidget* w) {
+  return QByteArray(w->metaObject()->className()) == "QWidget";
+}
+
+QRect inWindow(const QWidget* w, const QWidget* window) {
+  return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+}
+
+QString nameOf(const QWidget* w, const QWidget* window) {
   QString text;
   if (auto* label = qobject_cast<const QLabel*>(w)) text = label->text();
   if (auto* button = qobject_cast<const QAbstractButton*>(w)) text = button->text();
   if (auto* box = qobject_cast<const QGroupBox*>(w)) text = box->title();
+  const QRect r = inWindow(w, window);
   return QStringLiteral("%1 \"%2\" %3,%4 %5x%6")
       .arg(QString::fromLatin1(w->metaObject()->className()), text.left(30))
-      .arg(w->x())
-      .arg(w->y())
-      .arg(w->width())
-      .arg(w->height());
+      .arg(r.x())
+      .arg(r.y())
+      .arg(r.width())
+      .arg(r.height());
 }
 
-// The shown controls of a container that overlap one another, and those inside frames.
-void findOverlaps(const QWidget* container, const QWidget* window, QStringList& found) {
-  std::vector<const QWidget*> shown;
+// The shown controls of a container and, through the frames and bare widgets that hold them, of
+// everything it holds; a control's own parts (a list's header, a combo's box) belong to it.
+void collectControls(const QWidget* container, const QWidget* window, std::vector<const QWidget*>& controls) {
   for (QObject* child : container->children()) {
     auto* w = qobject_cast<const QWidget*>(child);
     if (!w || w->isWindow() || !w->isVisibleTo(window) || w->width() <= 0 || w->height() <= 0) continue;
-    shown.push_back(w);
-  }
-  for (size_t i = 0; i < shown.size(); ++i) {
-    for (size_t j = i + 1; j < shown.size(); ++j) {
-      const QWidget* below = shown[i];
-      const QWidget* above = shown[j];
-      if (!below->geometry().intersects(above->geometry())) continue;
-      if (isFrame(below) && below->geometry().contains(above->geometry())) continue;
-      found << nameOf(below) + QStringLiteral("  under  ") + nameOf(above);
-    }
-  }
-  for (const QWidget* w : shown) {
-    if (isFrame(w)) findOverlaps(w, window, found);
+    if (!isBare(w)) controls.push_back(w);
+    if (isBare(w) || isFrame(w)) collectControls(w, window, controls);
   }
 }
 
-// Texts that do not fit their control.
-void findCutTexts(const QWidget* window, QStringList& found) {
-  for (const QWidget* w : window->findChildren<QWidget*>()) {
-    if (!w->isVisibleTo(window)) continue;
+bool holds(const QWidget* ancestor, const QWidget* w) {
+  return ancestor->isAncestorOf(w);
+}
+
+// Whether `upper` is drawn over `lower`: of their two branches from the nearest widget that
+// holds both, the later child is drawn last. Neither holds the other.
+bool drawnOver(const QWidget* upper, const QWidget* lower) {
+  for (const QWidget* u = upper; u->parentWidget(); u = u->parentWidget()) {
+    const QWidget* shared = u->parentWidget();
+    if (shared == lower) return false;
+    if (!shared->isAncestorOf(lower)) continue;
+    const QWidget* l = lower;
+    while (l->parentWidget() != shared) l = l->parentWidget();
+    if (l == u) return false;
+    const QObjectList& order = shared->children();
+    return order.indexOf(const_cast<QWidget*>(u)) > order.indexOf(const_cast<QWidget*>(l));
+  }
+  return false;
+}
+
+// The controls a user sees: those that no opaque control drawn over them covers whole.
+std::vector<const QWidget*> seenControls(const QWidget* window) {
+  const QWidget* content = window;
+  if (auto* mainWindow = qobject_cast<const QMainWindow*>(window)) content = mainWindow->centralWidget();
+  std::vector<const QWidget*> shown;
+  collectControls(content, window, shown);
+  std::vector<const QWidget*> seen;
+  for (const QWidget* w : shown) {
+    const bool covered = std::any_of(shown.begin(), shown.end(), [&](const QWidget* cover) {
+      return cover != w && cover->autoFillBackground() && !holds(cover, w) && !holds(w, cover) &&
+             drawnOver(cover, w) && inWindow(cover, window).contains(inWindow(w, window));
+    });
+    if (!covered) seen.push_back(w);
+  }
+  return seen;
+}
+
+// Seen controls that overlap one another in the window, a frame and what it holds excepted.
+void findOverlaps(const std::vector<const QWidget*>& seen, const QWidget* window, QStringList& found) {
+  for (size_t i = 0; i < seen.size(); ++i) {
+    for (size_t j = i + 1; j < seen.size(); ++j) {
+      const QWidget* a = seen[i];
+      const QWidget* b = seen[j];
+      if (holds(a, b) || holds(b, a)) continue;
+      const QRect ra = inWindow(a, window);
+      const QRect rb = inWindow(b, window);
+      if (!ra.intersects(rb)) continue;
+      if ((isFrame(a) && ra.contains(rb)) || (isFrame(b) && rb.contains(ra))) continue;
+      found << nameOf(a, window) + QStringLiteral("  and  ") + nameOf(b, window);
+    }
+  }
+}
+
+// Seen captions that do not fit their control.
+void findCutTexts(const std::vector<const QWidget*>& seen, const QWidget* window, QStringList& found) {
+  for (const QWidget* w : seen) {
     if (auto* label = qobject_cast<const QLabel*>(w)) {
       if (label->text().isEmpty() || label->pixmap().isNull() == false) continue;
       const QSize hint = label->sizeHint();
-      const bool cut = label->wordWrap() ? label->heightForWidth(label->width()) > label->height()
-                                         : hint.width() > label->width() || hint.height() > label->height() + 2;
-      if (cut) found << QStringLiteral("cut: ") + nameOf(w) + QStringLiteral(" needs %1x%2").arg(hint.width()).arg(hint.height());
+      const int wrapped = label->heightForWidth(label->width());
+      const bool cut = label->wordWrap()
+                           ? wrapped > label->height()
+                           : hint.width() > label->width() || hint.height() > label->height() + 2;
+      if (cut)
+        found << QStringLiteral("cut: ") + nameOf(w, window) +
+                     (label->wordWrap()
+                          ? QStringLiteral(" needs a height of %1").arg(wrapped)
+                          : QStringLiteral(" needs %1x%2").arg(hint.width()).arg(hint.height()));
     } else if (auto* button = qobject_cast<const QAbstractButton*>(w)) {
       if (button->text().isEmpty()) continue;
       // The caption's own width, the "&" of its shortcut left out, and a few pixels of border (and
@@ -105,63 +163,205 @@ void findCutTexts(const QWidget* window, QStringList& found) {
       int needed = button->fontMetrics().horizontalAdvance(caption) + 4;
       if (qobject_cast<const QRadioButton*>(w) || qobject_cast<const QCheckBox*>(w)) needed += 20;
       if (needed > button->width())
-        found << QStringLiteral("cut: ") + nameOf(w) + QStringLiteral(" needs %1").arg(needed);
+        found << QStringLiteral("cut: ") + nameOf(w, window) + QStringLiteral(" needs %1").arg(needed);
     }
   }
 }
 
-class WindowsLayoutTest : public AppTest {};
+// Everything wrong with what the user sees of a window as it stands.
+QStringList layoutProblems(const QWidget* window) {
+  const std::vector<const QWidget*> seen = seenControls(window);
+  QStringList found;
+  findOverlaps(seen, window, found);
+  findCutTexts(seen, window, found);
+  return found;
+}
+
+class WindowsLayoutTest : public EditorTest {
+ protected:
+  // A stored document of each kind and state, for one client: each editor's stored layer, and
+  // the read-only layer of a transformed quote and order.
+  void storeDocuments() {
+    client(1, "M.", "Durand", "Paul", "");
+    document({.id = 1, .type = "Devis", .numero = 1, .commentaires = "Peinture#;R;#Deux couches"});
+    document({.id = 2, .type = "Devis", .numero = 2, .transforme = "3"});
+    document({.id = 3, .type = "Bon de commande", .numero = 1, .acompte = "5,00", .transforme = "5"});
+    document({.id = 4, .type = "Bon de commande", .numero = 2, .port = "7,50"});
+    document({.id = 5, .type = "Facture", .numero = 1, .port = "7,50", .acompte = "5,00"});
+    document({.id = 6, .type = "Avoir", .numero = 1, .transforme = "5"});
+  }
+
+  // How each state is reached, each window made at its first use as in the program: a window
+  // at its opening, an editor opened from the toolbar on a new document or from the register on
+  // a stored one, the statistics window with a tab clicked.
+  using Opening = std::function<QWidget*()>;
+  template <class Window>
+  static Opening opening() {
+    return [] { return static_cast<QWidget*>(&form<Window>()); };
+  }
+  template <class Editor>
+  static Opening newDocument(int toolbarButton) {
+    return [toolbarButton] {
+      Form1& f = form<Form1>();
+      f.setEnabled(true);
+      f.Toolbar1_ButtonClick(toolbarButton);
+      return static_cast<QWidget*>(&form<Editor>());
+    };
+  }
+  template <class Editor>
+  Opening storedDocument(int id) {
+    return [this, id] {
+      openStored(id);
+      return static_cast<QWidget*>(&form<Editor>());
+    };
+  }
+  // A side window opened by an editor's button, the editor opened by `editor`.
+  template <class Editor, class Side>
+  static Opening sideWindow(Opening editor, QPushButton* Editor::*button) {
+    return [editor, button] {
+      editor();
+      QPushButton* shown = form<Editor>().*button;
+      EXPECT_TRUE(shown->isVisible() && shown->isEnabled()) << shown->text().toStdString();
+      QTest::mouseClick(shown, Qt::LeftButton);
+      return static_cast<QWidget*>(&form<Side>());
+    };
+  }
+  // The first click on the second tab leaves the dashboard's frame shown beneath the chart's.
+  static Opening statsTab(int index) {
+    return [index] {
+      FormStats& stats = form<FormStats>();
+      stats.show();
+      QTest::mouseClick(stats.TabStrip1, Qt::LeftButton, {}, stats.TabStrip1->tabRect(index).center());
+      return static_cast<QWidget*>(&stats);
+    };
+  }
+};
 
 }  // namespace
 
-TEST_F(WindowsLayoutTest, NoTwoShownControlsOverlap) {
-  Form1& main = form<Form1>();
-  main.show();
-  struct Window {
+TEST(WindowsLayoutCheck, ComparesControlsOfEveryParentAndReadsWrappedCaptions) {
+  // Small windows made for the check: what it must find, and what it must let pass.
+  struct Case {
     const char* name;
-    std::function<QWidget*()> open;
+    std::function<void(QWidget&)> build;
+    int problems;
   };
-  const Window windows[] = {
-      {"Form1", [&] { return &main; }},
-      {"FormDevis", [&] { main.Toolbar1_ButtonClick(1); return static_cast<QWidget*>(&form<FormDevis>()); }},
-      {"FormBonDeCommande", [&] { main.Toolbar1_ButtonClick(2); return static_cast<QWidget*>(&form<FormBonDeCommande>()); }},
-      {"FormFacture", [&] { main.Toolbar1_ButtonClick(3); return static_cast<QWidget*>(&form<FormFacture>()); }},
-      {"FormAvoir", [&] { main.Toolbar1_ButtonClick(4); return static_cast<QWidget*>(&form<FormAvoir>()); }},
-      {"FormSelectContenu", [] { return &form<FormSelectContenu>(); }},
-      {"FormAcompte", [] { return &form<FormAcompte>(); }},
-      {"FormVersement", [] { return &form<FormVersement>(); }},
-      {"FormClients", [] { return &form<FormClients>(); }},
-      {"FormSelectClient", [] { return &form<FormSelectClient>(); }},
-      {"FormRef", [] { return &form<FormRef>(); }},
-      {"FormSelectRef", [] { return &form<FormSelectRef>(); }},
-      {"FormConfigCategorie", [] { return &form<FormConfigCategorie>(); }},
-      {"FormConfigModePaiement", [] { return &form<FormConfigModePaiement>(); }},
-      {"FormConfigTVA", [] { return &form<FormConfigTVA>(); }},
-      {"FormConfigDevise", [] { return &form<FormConfigDevise>(); }},
-      {"FormConfigLibelle", [] { return &form<FormConfigLibelle>(); }},
-      {"FormConfigPolitesse", [] { return &form<FormConfigPolitesse>(); }},
-      {"FormCalculatrice", [] { return &form<FormCalculatrice>(); }},
-      {"FormConfigEntete", [] { return &form<FormConfigEntete>(); }},
-      {"FormConnexion", [] { return &form<FormConnexion>(); }},
-      {"FormExtraction", [] { return &form<FormExtraction>(); }},
-      {"FormRecherche", [] { return &form<FormRecherche>(); }},
-      {"FormSoldeCaisse", [] { return &form<FormSoldeCaisse>(); }},
-      {"FormStats", [] { return &form<FormStats>(); }},
-      {"FormSortiesEspeces", [] { return &form<FormSortiesEspeces>(); }},
-      {"FormPublipostage", [] { return &form<FormPublipostage>(); }},
-      {"FormVersion", [] { return &form<FormVersion>(); }},
+  const Case cases[] = {
+      {"a line edit laid over a button inside a frame",
+       [](QWidget& w) {
+         auto* frame = new QGroupBox(&w);
+         frame->setGeometry(10, 10, 200, 100);
+         (new QPushButton(QStringLiteral("OK"), frame))->setGeometry(10, 20, 80, 25);
+         (new QLineEdit(&w))->setGeometry(20, 30, 80, 25);
+       },
+       1},
+      {"a frame and the button it holds",
+       [](QWidget& w) {
+         auto* frame = new QGroupBox(&w);
+         frame->setGeometry(10, 10, 200, 100);
+         (new QPushButton(QStringLiteral("OK"), frame))->setGeometry(10, 20, 80, 25);
+       },
+       0},
+      {"a caption under an opaque frame drawn over it",
+       [](QWidget& w) {
+         (new QLabel(QStringLiteral("Dessous"), &w))->setGeometry(20, 30, 80, 20);
+         auto* frame = new QGroupBox(&w);
+         frame->setAutoFillBackground(true);
+         frame->setGeometry(10, 10, 200, 100);
+         (new QPushButton(QStringLiteral("OK"), frame))->setGeometry(10, 20, 80, 25);
+       },
+       0},
+      {"a caption wrapped to two lines in one line's height",
+       [](QWidget& w) {
+         auto* label = new QLabel(QStringLiteral("Une phrase trop longue pour tenir sur une ligne"), &w);
+         label->setWordWrap(true);
+         label->setGeometry(10, 10, 120, 18);
+       },
+       1},
   };
-  for (const Window& w : windows) {
-    SCOPED_TRACE(w.name);
-    QWidget* window = w.open();
+  for (const Case& c : cases) {
+    QWidget window;
+    window.resize(300, 200);
+    c.build(window);
+    window.show();
+    EXPECT_EQ(layoutProblems(&window).size(), c.problems)
+        << c.name << ": " << layoutProblems(&window).join(u'\n').toStdString();
+  }
+}
+
+TEST_F(WindowsLayoutTest, NoTwoSeenControlsOverlapAndEveryCaptionFitsInEveryLayerAndTab) {
+  storeDocuments();
+  Form1& f = main();
+  f.show();
+  struct State {
+    const char* name;
+    Opening open;
+  };
+  const State states[] = {
+      {"Form1", opening<Form1>()},
+      {"FormDevis, new", newDocument<FormDevis>(1)},
+      {"FormDevis, stored", storedDocument<FormDevis>(1)},
+      {"FormDevis, transformed", storedDocument<FormDevis>(2)},
+      {"FormBonDeCommande, new", newDocument<FormBonDeCommande>(2)},
+      {"FormBonDeCommande, stored", storedDocument<FormBonDeCommande>(4)},
+      {"FormBonDeCommande, transformed", storedDocument<FormBonDeCommande>(3)},
+      {"FormFacture, new", newDocument<FormFacture>(3)},
+      {"FormFacture, stored", storedDocument<FormFacture>(5)},
+      {"FormAvoir, new", newDocument<FormAvoir>(4)},
+      {"FormAvoir, stored", storedDocument<FormAvoir>(6)},
+      {"FormStats, first tab", opening<FormStats>()},
+      {"FormStats, second tab", statsTab(1)},
+      {"FormStats, first tab again", statsTab(0)},
+      {"FormStats, second tab again", statsTab(1)},
+      {"FormSelectContenu", opening<FormSelectContenu>()},
+      {"FormAcompte, new order", sideWindow<FormBonDeCommande, FormAcompte>(newDocument<FormBonDeCommande>(2),
+                                                                            &FormBonDeCommande::btn_acompte)},
+      {"FormAcompte, stored order",
+       sideWindow<FormBonDeCommande, FormAcompte>(storedDocument<FormBonDeCommande>(4),
+                                                  &FormBonDeCommande::btn_acompte)},
+      {"FormAcompte, stored invoice",
+       sideWindow<FormFacture, FormAcompte>(storedDocument<FormFacture>(5), &FormFacture::btn_acompte)},
+      {"FormVersement, new invoice",
+       sideWindow<FormFacture, FormVersement>(newDocument<FormFacture>(3), &FormFacture::btn_versement)},
+      {"FormVersement, stored invoice",
+       sideWindow<FormFacture, FormVersement>(storedDocument<FormFacture>(5), &FormFacture::btn_versement)},
+      {"FormClients", opening<FormClients>()},
+      {"FormSelectClient", opening<FormSelectClient>()},
+      {"FormRef", opening<FormRef>()},
+      {"FormSelectRef", opening<FormSelectRef>()},
+      {"FormConfigCategorie", opening<FormConfigCategorie>()},
+      {"FormConfigModePaiement", opening<FormConfigModePaiement>()},
+      {"FormConfigTVA", opening<FormConfigTVA>()},
+      {"FormConfigDevise", opening<FormConfigDevise>()},
+      {"FormConfigLibelle", opening<FormConfigLibelle>()},
+      {"FormConfigPolitesse", opening<FormConfigPolitesse>()},
+      {"FormCalculatrice", opening<FormCalculatrice>()},
+      {"FormConfigEntete", opening<FormConfigEntete>()},
+      {"FormConnexion", opening<FormConnexion>()},
+      {"FormExtraction", opening<FormExtraction>()},
+      {"FormRecherche", opening<FormRecherche>()},
+      {"FormSoldeCaisse", opening<FormSoldeCaisse>()},
+      {"FormSortiesEspeces", opening<FormSortiesEspeces>()},
+      {"FormPublipostage", opening<FormPublipostage>()},
+      {"FormVersion", opening<FormVersion>()},
+  };
+  for (const State& s : states) {
+    SCOPED_TRACE(s.name);
+    QWidget* window = s.open();
     window->show();
     QCoreApplication::processEvents();
-    QStringList found;
-    const QWidget* content = window;
-    if (auto* mainWindow = qobject_cast<QMainWindow*>(window)) content = mainWindow->centralWidget();
-    findOverlaps(content, window, found);
-    findCutTexts(window, found);
-    for (const QString& f : found) ADD_FAILURE() << w.name << ": " << f.toStdString();
-    if (window != &main) window->hide();
+    for (const QString& problem : layoutProblems(window))
+      ADD_FAILURE() << s.name << ": " << problem.toStdString();
+    // Back to the main window alone, each editor emptied as its cancel leaves it and enabled
+    // again as the closing of its side window leaves it.
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top == &f || !top->isVisible()) continue;
+      if (auto* editor = qobject_cast<DocumentEditor*>(top)) {
+        editor->setEnabled(true);
+        leave(*editor);
+      } else {
+        top->hide();
+      }
+    }
   }
 }

@@ -144,19 +144,20 @@ void DocumentEditor::createControls() {
   titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
   lbl_titre->setFont(titleFont);
   lbl_titre->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  place(lbl_titre, 2880, 60, 5715, 420);
+  place(lbl_titre, 2880, 60, 5715, 390);
   lbl_titre_date = new QLabel(QStringLiteral("Date, le"));
-  place(lbl_titre_date, 4200, 540, 900, 240);
+  place(lbl_titre_date, 4200, 450, 900, 240);
   lbl_date = boldLabel(QString());
-  place(lbl_date, 5100, 540, 1500, 240);
+  place(lbl_date, 5100, 450, 1500, 240);
   lbl_encart = boldLabel(QString());
-  place(lbl_encart, 4200, 810, 4395, 240);
+  place(lbl_encart, 4200, 690, 4395, 240);
   lbl_transforme = boldLabel(QString());
   QPalette red = lbl_transforme->palette();
   red.setColor(QPalette::WindowText, Qt::red);
   lbl_transforme->setPalette(red);
   lbl_transforme->setWordWrap(true);
-  place(lbl_transforme, 4200, 1050, 4395, 270);
+  // Two lines: the longest notice does not hold on one line of the column.
+  place(lbl_transforme, 4200, 930, 4395, 390);
   lbl_client = boldLabel(QStringLiteral("Client"));
   place(lbl_client, 4200, 1320, 3900, 210);
 
