@@ -8,6 +8,8 @@ source "$(cd "$(dirname "$0")/../.." && pwd)/scripts/lib.sh"
 
 action=${1:?start or stop}
 dir=${2:?the folder of the server}
+# The server's tools run from other folders: the folder is made absolute.
+[[ $dir = /* ]] || dir=$PWD/$dir
 data=$dir/mysql
 
 stop() {
@@ -48,9 +50,19 @@ case $action in
     mkdir -p "$data" && chmod 700 "$dir"
     user_opt=()
     [ "$(id -u)" -eq 0 ] && user_opt=(--user=root)
-    if ! mariadb-install-db --no-defaults --datadir="$data" "${user_opt[@]}" \
-         --auth-root-authentication-method=socket --skip-test-db >"$dir/install.log" 2>&1; then
-      echo "the test database server's files could not be created; see $dir/install.log" >&2
+    # Once more on a failure: a machine busy with several builds has been seen to refuse it once.
+    installed=""
+    for _ in 1 2; do
+      if mariadb-install-db --no-defaults --datadir="$data" "${user_opt[@]}" \
+           --auth-root-authentication-method=socket --skip-test-db >"$dir/install.log" 2>&1; then
+        installed=yes
+        break
+      fi
+      rm -rf "$data" && mkdir -p "$data"
+    done
+    if [ -z "$installed" ]; then
+      echo "the test database server's files could not be created:" >&2
+      tail -n 20 "$dir/install.log" >&2
       exit 1
     fi
     # Several builds may start their servers at once: a port taken meanwhile is tried again.
