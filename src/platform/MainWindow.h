@@ -3,13 +3,12 @@
 #include <QMainWindow>
 
 #include <optional>
-#include <vector>
 
 #include "core/Configuration.h"
 
 class Database;
-namespace DocumentStore {
-struct Listed;
+namespace DocumentSearch {
+struct Criteria;
 }
 
 // The program's main window as every other window reaches it, through the window registry and
@@ -33,17 +32,18 @@ class MainWindow : public QMainWindow, public Configuration {
   // `skipped`. A NULL column or a rate that is not a number leaves its variable unchanged.
   void readConfiguration(const Query& row, const QStringList& skipped = {});
 
+  // The register's documents read again. A page that could not be read whole is told once and
+  // not shown: the list and its count stay as they were.
   virtual void Refresh_ListItems() = 0;
   // The document of the register's selected row, that row then kept as the selected line
   // (`ligne_selectionnee`, counted from 1); nothing, and the line unchanged, when no row is
   // selected.
   virtual std::optional<int> takeSelectedDocument() = 0;
-  // The register shows these documents, in their order, in place of its rows, each row built as
-  // the register builds it; the status bar then tells how many were found.
-  virtual void showSearchResults(const std::vector<DocumentStore::Listed>& found) = 0;
-  // The status bar's text.
-  virtual QString statusText() const = 0;
-  virtual void setStatusText(const QString& text) = 0;
+  // The register shows the documents that meet the criteria, newest first, in place of its rows,
+  // each row built as the register builds it; the status bar then tells how many were found. A
+  // search that could not be read whole is told once and shows nothing: the list and the status
+  // bar stay as they were.
+  virtual void showSearch(const DocumentSearch::Criteria& criteria) = 0;
   // Opens a stored document in its editor by its id.
   virtual void openDocument(int idFacture) = 0;
   // Shows the window as the program opens it: over the screen's whole available area, maximized,

@@ -11,7 +11,6 @@
 
 #include "core/DocumentKind.h"
 #include "core/DocumentSearch.h"
-#include "core/DocumentStore.h"
 #include "core/NameList.h"
 #include "platform/Desktop.h"
 #include "platform/ErrorPolicy.h"
@@ -169,17 +168,7 @@ void FormRecherche::btn_LancerRecherche_Click() {
   MainWindow& main = MainWindow::get();
   main.setEnabled(true);
   hide();
-  const QString before = main.statusText();
-  main.setStatusText(QStringLiteral("Recherche en cours...Veuillez patienter"));
-  QString error;
-  const std::vector<DocumentStore::Listed> found = DocumentStore::search(main.cnx, criteria, &error);
-  if (!error.isEmpty()) {
-    // A search that could not be read whole shows nothing of it: the register stays as it was.
-    main.setStatusText(before);
-    reportDatabaseError(error);
-    return;
-  }
-  main.showSearchResults(found);
+  main.showSearch(criteria);
 }
 
 bool FormRecherche::eventFilter(QObject* watched, QEvent* event) {

@@ -343,53 +343,56 @@ void Form1::loadConfiguration() { ConfigurationStore::load(cnx, *this); }
 void Form1::Refresh_ListItems() {
   // The page reads several statements: a server found unreachable or silent is waited for once.
   const DatabaseAction action;
-  // A column sort holds until this refresh lists the rows again in its own order. The list never
-  // keeps sorting itself (a header click sorts once), so nothing here switches sorting off:
-  // switching it off would also make the headers unclickable.
-  List->setUpdatesEnabled(false);
-  List->clear();
-  int count = 0;
-  // The limit is read as a whole number and bound; any other text lists nothing.
+  // The limit is read as a whole number and bound; any other text lists nothing and reads nothing.
   const QString limitText = txt_limite->text().trimmed();
   bool isNumber = !limitText.isEmpty();
   for (const QChar c : limitText) isNumber = isNumber && c.isDigit() && c.unicode() < 128;
   const qint64 limit = isNumber ? std::min<qint64>(limitText.toLongLong(), 1'000'000'000) : -1;
+  std::vector<DocumentStore::Listed> page;
   if (limit >= 0) {
-    // Carries on: a page that could not be read whole lists what was read.
     QString error;
-    QList<QTreeWidgetItem*> items;
-    for (const DocumentStore::Listed& listed : DocumentStore::listForRegister(cnx, static_cast<int>(limit), &error)) {
-      ++count;
-      const RegisterRow row = RegisterRow::build(listed.document, listed.figures, devise);
-      keepFigures(listed.document, row);
-      items << Register::item(row, List->font());
-    }
-    List->addTopLevelItems(items);
+    page = DocumentStore::listForRegister(cnx, static_cast<int>(limit), &error);
+    // A page that could not be read whole is not shown, nor counted: the list keeps what it showed.
+    if (failed(error, OnError::Stop)) return;
   }
-  List->setUpdatesEnabled(true);
-  StatusBar1->setText(QString::number(count) + QStringLiteral(" élément(s)"));
+  shownSearch.reset();
+  showListed(page);
+  StatusBar1->setText(QString::number(page.size()) + QStringLiteral(" élément(s)"));
 }
 
-void Form1::showSearchResults(const std::vector<DocumentStore::Listed>& found) {
-  // The rows stay in the order given: the list never keeps sorting itself (a header click
-  // sorts once), so there is no sorting to switch off.
+void Form1::showSearch(const DocumentSearch::Criteria& criteria) {
+  const DatabaseAction action;
+  const QString before = StatusBar1->text();
+  StatusBar1->setText(QStringLiteral("Recherche en cours...Veuillez patienter"));
+  QString error;
+  const std::vector<DocumentStore::Listed> found = DocumentStore::search(cnx, criteria, &error);
+  if (!error.isEmpty()) {
+    // A search that could not be read whole shows nothing of it: the list stays as it was.
+    StatusBar1->setText(before);
+    reportDatabaseError(error);
+    return;
+  }
+  shownSearch = criteria;
+  showListed(found);
+  StatusBar1->setText(QStringLiteral("Résultat de la recherche: ") + QString::number(found.size()) +
+                      QStringLiteral(" élément(s)"));
+}
+
+void Form1::showListed(const std::vector<DocumentStore::Listed>& documents) {
+  // A column sort holds until the list is filled again in its own order. The list never keeps
+  // sorting itself (a header click sorts once), so nothing here switches sorting off: switching
+  // it off would also make the headers unclickable.
   List->setUpdatesEnabled(false);
   List->clear();
   QList<QTreeWidgetItem*> items;
-  for (const DocumentStore::Listed& listed : found) {
+  for (const DocumentStore::Listed& listed : documents) {
     const RegisterRow row = RegisterRow::build(listed.document, listed.figures, devise);
     keepFigures(listed.document, row);
     items << Register::item(row, List->font());
   }
   List->addTopLevelItems(items);
   List->setUpdatesEnabled(true);
-  StatusBar1->setText(QStringLiteral("Résultat de la recherche: ") + QString::number(found.size()) +
-                      QStringLiteral(" élément(s)"));
 }
-
-QString Form1::statusText() const { return StatusBar1->text(); }
-
-void Form1::setStatusText(const QString& text) { StatusBar1->setText(text); }
 
 void Form1::keepFigures(const DocumentRecord& document, const RegisterRow& row) {
   est_imprime_courant = document.est_imprime;
@@ -502,16 +505,26 @@ void Form1::openDocument(int idFacture) {
 }
 
 void Form1::openStoredById(int id) {
-  // A document deleted from another workstation, or one that cannot be read, opens nothing: the
-  // user is told why, and the register shows again what is stored.
+  // A document that cannot be read, or one deleted from another workstation, opens nothing: the
+  // user is told why.
   const DatabaseAction action;
   QString error;
   const std::optional<DocumentRecord> document = DocumentStore::read(cnx, id, &error);
+  if (!document && !error.isEmpty()) {
+    // Nothing is known to have changed, and reading the list again would meet the same refusal.
+    MsgBox(QStringLiteral("La pièce commerciale n'a pas pu être ouverte :\n\n") + error, MsgStyle::Exclamation,
+           QStringLiteral("Erreur bloquante"));
+    return;
+  }
   if (!document) {
-    MsgBox(error.isEmpty() ? QStringLiteral("Cette pièce commerciale n'existe plus.")
-                           : QStringLiteral("La pièce commerciale n'a pas pu être ouverte :\n\n") + error,
-           MsgStyle::Exclamation, QStringLiteral("Erreur bloquante"));
-    Refresh_ListItems();
+    MsgBox(QStringLiteral("Cette pièce commerciale n'existe plus."), MsgStyle::Exclamation,
+           QStringLiteral("Erreur bloquante"));
+    // The list shows again what is stored: the register, or the results of the same search.
+    if (shownSearch) {
+      showSearch(*shownSearch);
+    } else {
+      Refresh_ListItems();
+    }
     return;
   }
   // A kind whose editor the program does not provide opens nothing.

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <vector>
+
 #include "core/Database.h"
+#include "core/DocumentSearch.h"
 #include "platform/CommonDialog.h"
 #include "platform/MainWindow.h"
 
 struct DocumentRecord;
+namespace DocumentStore {
+struct Listed;
+}
 struct EditorKind;
 struct RegisterRow;
 class QAction;
@@ -46,9 +52,7 @@ class Form1 : public MainWindow {
   // ---- Public methods
   int DoConnection_Mysql();
   void Refresh_ListItems() override;
-  void showSearchResults(const std::vector<DocumentStore::Listed>& found) override;
-  QString statusText() const override;
-  void setStatusText(const QString& text) override;
+  void showSearch(const DocumentSearch::Criteria& criteria) override;
   QString extract_categorie(int id_categorie);
   void extract_nom(const QString& client);
   void calcul_versement(const QString& id_facture);
@@ -130,6 +134,8 @@ class Form1 : public MainWindow {
   void layoutControls();
   void checkScreen();
   void loadConfiguration();
+  // The list holds these documents, in their order, in place of its rows.
+  void showListed(const std::vector<DocumentStore::Listed>& documents);
   // Leaves a listed row's results in the shared variables (`total_ht`, `nom_client`, ...), as
   // the register's computations do for each row: the last row listed is the one they hold.
   void keepFigures(const DocumentRecord& document, const RegisterRow& row);
@@ -148,4 +154,7 @@ class Form1 : public MainWindow {
   void openStoredById(int idFacture);
   // The deposit window (and for an invoice the payment window) primed with the document.
   void primeDepositWindows(const QString& typePiece, bool payments, const QString& idPiece);
+
+  // The criteria of the search whose results the list shows; nothing while it shows the register.
+  std::optional<DocumentSearch::Criteria> shownSearch;
 };

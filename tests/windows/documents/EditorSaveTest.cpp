@@ -690,10 +690,12 @@ TEST_F(EditorSaveTest, PaymentsReadInPartAreNamedAndNeverWrittenBack) {
   document({.id = 6, .type = "Facture", .contenu = "R;D;1;100,000;20;0|", .idCategorie = 5});
   db->exec(QStringLiteral("INSERT INTO versement (id_facture, date_versement, mode_paiement, montant) VALUES "
                           "(6, '2026-12-01', 'Chèque', '10,00')"));
+  Form1& shell = main();  // loaded, its register read
   {
     HiddenTable gone(db, "versement");
     boxes.answer(MsgResult::Ok);  // the payment window says it could not read them
-    openStored(6);
+    // Opened by its id: the register, whose page reads the payments too, is not read again.
+    shell.openDocument(6);
   }
   ASSERT_EQ(boxes.shown.size(), 1u);
   FormFacture& f = form<FormFacture>();

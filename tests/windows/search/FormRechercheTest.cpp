@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <functional>
 #include <map>
 
 #include "AppFixture.h"
@@ -36,6 +37,8 @@ class FormRechercheTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
+    // An account that a test can lock out, as a stopped server refuses the program.
+    writeConfig(db->lockableAccount());
     db->exec(QStringLiteral("INSERT INTO categorie (id_categorie, categorie) VALUES (3, 'Travaux'), (4, 'Ventes')"));
     client(1, "Durand", "Paul", "");
     client(2, "", "", "Martin 100%");
@@ -328,19 +331,85 @@ TEST_F(FormRechercheTest, RefreshBringsTheRegisterBack) {
   EXPECT_EQ(main->StatusBar1->text(), QStringLiteral("8 élément(s)"));
 }
 
-TEST_F(FormRechercheTest, ARefusedSearchIsReportedAndTheRegisterLeftAsItWas) {
-  const std::vector<Shown> before = rows();
-  const QString status = main->StatusBar1->text();
-  FormRecherche& w = open();
-  choose(w.Recherche_type, QStringLiteral("Facture"));
-  db->exec(QStringLiteral("RENAME TABLE facture TO facture_cachee"));
-  boxes.answer(MsgResult::Ok);
-  launch(w);
-  db->exec(QStringLiteral("RENAME TABLE facture_cachee TO facture"));
-  ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown.back().title, QStringLiteral("Erreur bloquante"));
-  EXPECT_TRUE(boxes.shown.back().text.contains(QStringLiteral("facture"))) << boxes.shown.back().text.toStdString();
-  EXPECT_EQ(rows(), before);
-  EXPECT_EQ(main->StatusBar1->text(), status);
-  EXPECT_TRUE(main->isEnabled());
+TEST_F(FormRechercheTest, ARefusedSearchIsReportedOnceAndTheRegisterLeftAsItWas) {
+  struct Case {
+    const char* name;
+    const char* category;
+    std::function<void()> before;
+    std::function<void()> after;
+    const char* says;
+  } cases[] = {
+      {"documents unreadable", "", [&] { db->exec(QStringLiteral("RENAME TABLE facture TO facture_cachee")); },
+       [&] { db->exec(QStringLiteral("RENAME TABLE facture_cachee TO facture")); }, "facture' doesn't exist"},
+      // The documents are found, their payments cannot be read: nothing is shown as found.
+      {"payments unreadable", "", [&] { db->exec(QStringLiteral("RENAME TABLE versement TO versement_cache")); },
+       [&] { db->exec(QStringLiteral("RENAME TABLE versement_cache TO versement")); }, "versement' doesn't exist"},
+      {"category unreadable", "Travaux",
+       [&] { db->exec(QStringLiteral("RENAME TABLE categorie TO categorie_cachee")); },
+       [&] { db->exec(QStringLiteral("RENAME TABLE categorie_cachee TO categorie")); }, "categorie' doesn't exist"},
+      {"server stopped", "", [&] { db->lockAccount(true); TestDatabase::killShared(); },
+       [&] { db->lockAccount(false); }, "La base de données est injoignable."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTest::mouseClick(main->btn_rafraichir, Qt::LeftButton);
+    const std::vector<Shown> before = rows();
+    ASSERT_EQ(before.size(), 8u);
+    const QString status = main->StatusBar1->text();
+    FormRecherche& w = open();
+    choose(w.Recherche_type, QStringLiteral("Facture"));
+    if (*c.category) choose(w.categorie, QString::fromUtf8(c.category));
+    c.before();
+    boxes.shown.clear();
+    boxes.answer(MsgResult::Ok);
+    launch(w);
+    c.after();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown.back().title, QStringLiteral("Erreur bloquante"));
+    EXPECT_TRUE(boxes.shown.back().text.contains(QString::fromUtf8(c.says))) << boxes.shown.back().text.toStdString();
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(main->StatusBar1->text(), status);
+    EXPECT_TRUE(main->isEnabled());
+  }
+}
+
+TEST_F(FormRechercheTest, ARefusedOpeningOfAResultKeepsTheSearchResults) {
+  struct Case {
+    const char* name;
+    const char* before;
+    const char* after;
+    const char* says;
+    QStringList keysAfter;
+  } cases[] = {
+      // The read is refused: the results stay as they are.
+      {"refused read", "RENAME TABLE facture TO facture_cachee", "RENAME TABLE facture_cachee TO facture",
+       "La pièce commerciale n'a pas pu être ouverte :\n\n", {"5#", "4#", "3#"}},
+      // The search is run again: what it finds now, without the document that is gone.
+      {"deleted meanwhile", "DELETE FROM facture WHERE id_facture = 4", "", "Cette pièce commerciale n'existe plus.",
+       {"5#", "3#"}},
+  };
+  main->show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FormRecherche& w = open();
+    choose(w.Recherche_type, QStringLiteral("Facture"));
+    launch(w);
+    ASSERT_EQ(keys(), (QStringList{"5#", "4#", "3#"}));
+    db->exec(QString::fromUtf8(c.before));
+    boxes.shown.clear();
+    boxes.answer(MsgResult::Ok);
+    QTreeWidgetItem* row = main->List->topLevelItem(1);  // document 4
+    const QPoint at = main->List->visualItemRect(row).center();
+    QTest::mouseClick(main->List->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(main->List->viewport(), Qt::LeftButton, {}, at);
+    if (*c.after) db->exec(QString::fromUtf8(c.after));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QString::fromUtf8(c.says))) << boxes.shown[0].text.toStdString();
+    EXPECT_EQ(keys(), c.keysAfter);
+    for (const Shown& s : rows()) EXPECT_EQ(s, registerRows[s.key]);
+    EXPECT_EQ(main->StatusBar1->text(),
+              QStringLiteral("Résultat de la recherche: %1 élément(s)").arg(c.keysAfter.size()));
+    EXPECT_TRUE(main->isEnabled());
+  }
 }

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
 
 #include "AppFixture.h"
 #include "windows/shell/Colours.h"
@@ -291,7 +292,7 @@ TEST_F(RegisterTest, ColumnClicksSortAsTextWithOneFlag) {
   EXPECT_EQ(column(0), (QStringList{"F000001", "F000002", "F000003"}));
 }
 
-TEST_F(RegisterTest, OpeningADocumentThatIsGoneOrUnreadableSaysWhyAndRefreshes) {
+TEST_F(RegisterTest, OpeningADocumentThatIsGoneOrUnreadableSaysWhyAndRefreshesWhenItIsGone) {
   Form1& f = form<Form1>();
   struct Case {
     const char* name;
@@ -301,7 +302,7 @@ TEST_F(RegisterTest, OpeningADocumentThatIsGoneOrUnreadableSaysWhyAndRefreshes) 
     int rowsAfter;
   } cases[] = {
       {"refused read", "RENAME TABLE facture TO facture_hidden", "RENAME TABLE facture_hidden TO facture",
-       "La pièce commerciale n'a pas pu être ouverte :\n\n", 0},
+       "La pièce commerciale n'a pas pu être ouverte :\n\n", 2},
       {"deleted meanwhile", "DELETE FROM facture WHERE id_facture = 2", "", "Cette pièce commerciale n'existe plus.",
        1},
   };
@@ -323,10 +324,73 @@ TEST_F(RegisterTest, OpeningADocumentThatIsGoneOrUnreadableSaysWhyAndRefreshes) 
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
     EXPECT_TRUE(boxes.shown[0].text.startsWith(QString::fromUtf8(c.says))) << boxes.shown[0].text.toStdString();
-    // The register lists what is stored now (nothing when its table cannot be read), and the
-    // main window stays in the user's hands.
+    // The register lists what is stored now when the document is gone; a refused read changes
+    // nothing, as a refresh would meet the same refusal. The main window stays in the user's hands.
     EXPECT_EQ(f.List->topLevelItemCount(), c.rowsAfter);
     EXPECT_TRUE(f.isEnabled());
     if (*c.after) db->exec(QString::fromUtf8(c.after));
+  }
+}
+
+TEST_F(RegisterTest, ARefreshThatCannotReadThePageSaysSoOnceAndKeepsWhatWasShown) {
+  writeConfig(db->lockableAccount());
+  db->exec(QStringLiteral("INSERT INTO categorie (id_categorie, categorie) VALUES (3, 'Travaux')"));
+  for (int id = 1; id <= 3; ++id) document(id, "Facture", id, "R;D;1;10,000;20;0|", "0", "0", "", "", 3);
+  payment(1, "5,00");
+  Form1& f = form<Form1>();
+  f.show();
+  struct Case {
+    const char* name;
+    const char* limit;
+    std::function<void()> before;
+    std::function<void()> after;
+    const char* says;  // empty: no message, and the register is emptied as for no rows
+  } cases[] = {
+      {"server stopped", "200", [&] { db->lockAccount(true); TestDatabase::killShared(); },
+       [&] { db->lockAccount(false); }, "La base de données est injoignable."},
+      {"register unreadable", "2", [&] { db->exec(QStringLiteral("RENAME TABLE facture TO facture_cachee")); },
+       [&] { db->exec(QStringLiteral("RENAME TABLE facture_cachee TO facture")); }, "facture' doesn't exist"},
+      // The documents are read, their payments are not: no page is shown with wrong balances.
+      {"payments unreadable", "200", [&] { db->exec(QStringLiteral("RENAME TABLE versement TO versement_cache")); },
+       [&] { db->exec(QStringLiteral("RENAME TABLE versement_cache TO versement")); }, "versement' doesn't exist"},
+      {"categories unreadable", "200", [&] { db->exec(QStringLiteral("RENAME TABLE categorie TO categorie_cachee")); },
+       [&] { db->exec(QStringLiteral("RENAME TABLE categorie_cachee TO categorie")); }, "categorie' doesn't exist"},
+      // A limit that is no whole number reads nothing: no failure, whatever the server does.
+      {"limit not a number, server stopped", "abc", [&] { db->lockAccount(true); TestDatabase::killShared(); },
+       [&] { db->lockAccount(false); }, ""},
+      {"limit empty", "", [] {}, [] {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f.txt_limite->setText(QStringLiteral("200"));
+    QTest::mouseClick(f.btn_rafraichir, Qt::LeftButton);
+    ASSERT_EQ(f.List->topLevelItemCount(), 3);
+    QStringList shown;
+    for (int i = 0; i < 3; ++i) shown << cells(f.List->topLevelItem(i)).join(u'|');
+    ASSERT_EQ(f.StatusBar1->text(), QStringLiteral("3 élément(s)"));
+
+    f.txt_limite->setText(QString::fromUtf8(c.limit));
+    c.before();
+    boxes.shown.clear();
+    if (*c.says) boxes.answer(MsgResult::Ok);
+    ASSERT_TRUE(f.btn_rafraichir->isVisible());
+    ASSERT_TRUE(f.btn_rafraichir->isEnabled());
+    QTest::mouseClick(f.btn_rafraichir, Qt::LeftButton);
+    c.after();
+
+    if (!*c.says) {
+      EXPECT_TRUE(boxes.shown.empty());
+      EXPECT_EQ(f.List->topLevelItemCount(), 0);
+      EXPECT_EQ(f.StatusBar1->text(), QStringLiteral("0 élément(s)"));
+      continue;
+    }
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+    EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8(c.says))) << boxes.shown[0].text.toStdString();
+    // What the register showed stays, and so does the count of what it shows.
+    QStringList after;
+    for (int i = 0; i < f.List->topLevelItemCount(); ++i) after << cells(f.List->topLevelItem(i)).join(u'|');
+    EXPECT_EQ(after, shown);
+    EXPECT_EQ(f.StatusBar1->text(), QStringLiteral("3 élément(s)"));
   }
 }
