@@ -18,12 +18,23 @@ bool failed(const QString& driverText, OnError policy) {
   return true;
 }
 
-void reportDatabaseError(const QString& driverText, const QString& title) {
+namespace {
+
+// One failure of an action is shown; the later ones follow from it.
+void showOnce(const QString& text, const QString& title) {
   if (actions > 0 && failureShown) return;
   failureShown = actions > 0;
-  MsgBox(QStringLiteral("L'opération a été refusée par la base de données :") + QStringLiteral("\n\n") +
-             driverText,
-         MsgStyle::Exclamation, title);
+  MsgBox(text, MsgStyle::Exclamation, title);
+}
+
+}  // namespace
+
+void reportDatabaseError(const QString& driverText, const QString& title) {
+  showOnce(QStringLiteral("L'opération a été refusée par la base de données :\n\n") + driverText, title);
+}
+
+void reportUnreadable(const QString& what, const QString& driverText) {
+  showOnce(what + QStringLiteral(" :\n\n") + driverText, QStringLiteral("Erreur bloquante"));
 }
 
 bool refusesTypedTexts(const std::vector<TypedText::Field>& fields, const QString& title) {

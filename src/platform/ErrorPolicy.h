@@ -20,6 +20,10 @@ bool failed(const QString& driverText, OnError policy);
 
 // Shows a refused write: "Erreur bloquante" (or the window's own title) with the driver's words.
 void reportDatabaseError(const QString& driverText, const QString& title = QStringLiteral("Erreur bloquante"));
+// Shows a refused read of what the user asked to see ("La liste des pièces commerciales n'a pas pu
+// être lue"), with the driver's words: unlike a refused write, it never reads as if something the
+// user did before had been refused.
+void reportUnreadable(const QString& what, const QString& driverText);
 
 // Refuses typed texts that a backup of the base could not hold: the first such character is shown
 // with its field ("Erreur bloquante", or the window's own title). True when refused.

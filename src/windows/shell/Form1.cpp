@@ -353,7 +353,10 @@ void Form1::Refresh_ListItems() {
     QString error;
     page = DocumentStore::listForRegister(cnx, static_cast<int>(limit), &error);
     // A page that could not be read whole is not shown, nor counted: the list keeps what it showed.
-    if (failed(error, OnError::Stop)) return;
+    if (!error.isEmpty()) {
+      reportUnreadable(QStringLiteral("La liste des pièces commerciales n'a pas pu être lue"), error);
+      return;
+    }
   }
   shownSearch.reset();
   showListed(page);

@@ -386,6 +386,8 @@ TEST_F(RegisterTest, ARefreshThatCannotReadThePageSaysSoOnceAndKeepsWhatWasShown
     }
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(
+        QStringLiteral("La liste des pièces commerciales n'a pas pu être lue :\n\n")));
     EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8(c.says))) << boxes.shown[0].text.toStdString();
     // What the register showed stays, and so does the count of what it shows.
     QStringList after;
