@@ -67,6 +67,7 @@ QString lostText(const QString& what, const QSqlError& error) {
 const QString kConnectionLost = QStringLiteral("La connexion à la base de données a été interrompue.");
 const QString kServerSilent = QStringLiteral("La base de données n'a pas répondu dans le délai de %1 secondes.");
 const QString kUnreachable = QStringLiteral("La base de données est injoignable.");
+const QString kCutShort = QStringLiteral("La lecture des lignes a été interrompue avant leur fin.");
 
 // A statement that only reads may be run again on a new connection.
 bool isRead(const QString& sql) {
@@ -131,10 +132,23 @@ Query::Query(QSqlQuery&& query, std::weak_ptr<StatementCache> cache, QString sql
     : query_(std::move(query)), record_(query_.record()), cache_(std::move(cache)), sql_(std::move(sql)) {}
 
 Query::~Query() {
-  if (auto cache = cache_.lock()) cache->giveBack(sql_, std::move(query_));
+  // A statement whose rows could not all be fetched is not run again.
+  if (auto cache = cache_.lock(); cache && ok()) cache->giveBack(sql_, std::move(query_));
 }
 
-bool Query::next() { return ok() && query_.isActive() && query_.next(); }
+bool Query::next() {
+  if (!ok() || !query_.isActive()) return false;
+  // The statement belongs to the connection that ran it: once that one is gone (its cache with
+  // it), its handle is too, and its rows are not asked for.
+  if (cache_.expired()) {
+    error_ = kCutShort + u'\n' + kConnectionLost;
+    return false;
+  }
+  if (query_.next()) return true;
+  const QSqlError problem = query_.lastError();
+  if (problem.type() != QSqlError::NoError) error_ = lostText(kCutShort, problem);
+  return false;
+}
 
 int Query::index(const char* column) const { return record_.indexOf(QLatin1String(column)); }
 

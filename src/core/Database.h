@@ -43,6 +43,10 @@ class Query {
   bool ok() const { return error_.isEmpty(); }
   const QString& error() const { return error_; }
 
+  // The next row; false after the last one, and false too when the rows cannot all be read (the
+  // driver failed to fetch one, or the statement's connection was lost, closed or opened again
+  // meanwhile): ok() then tells, and error() says why. A reader of many rows checks ok() after
+  // its loop, so that rows cut short are never taken for all of them.
   bool next();
   QString text(const char* column) const;  // NULL reads as the empty text
   int integer(const char* column) const;   // NULL or a non-number reads as 0

@@ -140,6 +140,11 @@ QString rowName(const Table& table, const Query& row, const std::vector<int>& in
       .arg(table.columns[0].name, shown(0), table.columns[1].name, shown(1));
 }
 
+QString cannotRead(const Table& table, const QString& driverText) {
+  return QStringLiteral("La table « %1 » ne peut pas être lue :\n\n%2\n\nLa sauvegarde n'a pas été faite.")
+      .arg(table.name, driverText);
+}
+
 // Writes the rows of a statement one by one, value by value, each column read by name; a value
 // that cannot be written stops the backup with the table, row and column named.
 bool writeRows(const Table& table, Query& rows, Output& out, const RowSeen& rowSeen, QString* error) {
@@ -180,12 +185,9 @@ bool writeRows(const Table& table, Query& rows, Output& out, const RowSeen& rowS
     if (!out.add(line)) return false;
     if (rowSeen) rowSeen(rows);
   }
-  return true;
-}
-
-QString cannotRead(const Table& table, const QString& driverText) {
-  return QStringLiteral("La table « %1 » ne peut pas être lue :\n\n%2\n\nLa sauvegarde n'a pas été faite.")
-      .arg(table.name, driverText);
+  // Rows cut short are no table: the backup stops rather than write part of it.
+  if (!rows.ok()) *error = cannotRead(table, rows.error());
+  return rows.ok();
 }
 
 // A date as the database writes it for the file: exactly "DD/MM/YYYY", a date the tables hold,
@@ -340,7 +342,8 @@ bool writeNumberedTable(const Database& db, const Table& table, Output& out, QSt
     }
     if (!writeRows(table, row, out, {}, error)) return false;
   }
-  return true;
+  if (!rows.ok()) *error = cannotRead(table, rows.error());
+  return rows.ok();
 }
 
 bool writeTable(const Database& db, const Table& table, Output& out, const RowSeen& rowSeen, QString* error) {
