@@ -446,6 +446,8 @@ QString damaged(int line, const Table& table, const QString& problem) {
 
 // The lines of a file, each without its line end (CR LF or LF); the text after the last line
 // end is a line when it is not empty. Only the piece being read and the current line are held.
+// The bytes read so far are summed up in a digest, which tells two readings of a file apart
+// whenever any of their bytes differ.
 class LineReader {
  public:
   explicit LineReader(QFile& file) : file_(file) {}
@@ -458,6 +460,7 @@ class LineReader {
       if (end >= 0) {
         *line = QByteArrayView(buffer_).sliced(from_, end - from_);
         bytes_ += end + 1 - from_;
+        digest_ = qHash(QByteArrayView(buffer_).sliced(from_, end + 1 - from_), digest_);
         from_ = scanned_ = end + 1;
         if (line->endsWith('\r')) line->chop(1);
         return true;
@@ -466,6 +469,7 @@ class LineReader {
       if (atEnd_) {
         *line = QByteArrayView(buffer_).sliced(from_);
         bytes_ += line->size();
+        if (!line->isEmpty()) digest_ = qHash(*line, digest_);
         from_ = scanned_;
         if (line->endsWith('\r')) line->chop(1);
         return !line->isEmpty();
@@ -484,6 +488,7 @@ class LineReader {
   }
   bool failed() const { return failed_; }
   qint64 bytes() const { return bytes_; }  // the bytes of the lines read so far, line ends included
+  size_t digest() const { return digest_; }
 
  private:
   QFile& file_;
@@ -491,6 +496,7 @@ class LineReader {
   qsizetype from_ = 0;     // where the next line starts in buffer_
   qsizetype scanned_ = 0;  // buffer_ holds no line end between from_ and this
   qint64 bytes_ = 0;
+  size_t digest_ = 0;
   bool atEnd_ = false;
   bool failed_ = false;
 };
@@ -724,6 +730,7 @@ ReadResult read(const QString& path) {
   }
   if (lines.failed()) return {std::nullopt, notRead(path)};
   content.bytes = lines.bytes();
+  content.digest = lines.digest();
   return {std::move(content), QString()};
 }
 
@@ -783,7 +790,8 @@ bool readRows(const Content& content, int rowsPerBatch, qsizetype bytesPerBatch,
     *error = notRead(content.path);
     return false;
   }
-  if (n != content.lines || next != content.sections.size() || lines.bytes() != content.bytes) {
+  if (n != content.lines || next != content.sections.size() || lines.bytes() != content.bytes ||
+      lines.digest() != content.digest) {
     *error = changed;
     return false;
   }

@@ -39,6 +39,7 @@ struct Content {
   QString path;
   qint64 bytes = 0;  // the file's size when it was checked
   int lines = 0;
+  size_t digest = 0;  // of every byte of the file as it was checked
   // Every header line of the file, in order. A table whose header stands twice keeps the rows
   // after the last one: only that section is `kept`.
   struct Section {
@@ -63,7 +64,7 @@ ReadResult read(const QString& path);
 // section, `starts` with its table, then `batch` with its rows, at most `rowsPerBatch` rows at a
 // time and no more rows once a batch holds `bytesPerBatch` bytes of values (each batch holds at
 // least one row). Stops at the first call that returns false. Every row is checked again: a file
-// that no longer reads as it was checked (a bad line, a header line moved, another size) stops
+// that no longer reads as it was checked (a bad line, a header line moved, any byte changed) stops
 // it too, false with a French description in *error, so that the caller undoes what it wrote.
 bool readRows(const Content& content, int rowsPerBatch, qsizetype bytesPerBatch,
               const std::function<bool(const BackupTables::Table&)>& starts,

@@ -373,6 +373,10 @@ TEST_F(DatabaseRestoreTest, AFileChangedOnceCheckedIsRefusedAndChangesNothing) {
        QStringLiteral("Le fichier « %1 » a été modifié pendant la restauration.\n\n"
                       "La restauration n'a pas été faite : la base n'a pas été modifiée.")
            .arg(path("restaurer.bkx"))},
+      {"a value changed, the size kept", "TABLE#PAYS\r\nNulle part\r\nTABLE#CATEGORIE\r\n8#;#X\r\n9#;#Z\r\n",
+       QStringLiteral("Le fichier « %1 » a été modifié pendant la restauration.\n\n"
+                      "La restauration n'a pas été faite : la base n'a pas été modifiée.")
+           .arg(path("restaurer.bkx"))},
       {"a line added at the end", checked + "10#;#Z\r\n",
        QStringLiteral("Le fichier « %1 » a été modifié pendant la restauration.\n\n"
                       "La restauration n'a pas été faite : la base n'a pas été modifiée.")
