@@ -396,6 +396,23 @@ Query Database::execute(const QString& sql, const Values& values, Rerun rerun) c
   return again;
 }
 
+std::optional<qint64> Database::largestStatement(QString* error) const {
+  Query limit = run(QStringLiteral("SELECT @@max_allowed_packet AS bytes"));
+  if (limit.next()) return limit.value("bytes").toLongLong();
+  *error = limit.ok() ? QStringLiteral("La base de données n'a pas donné la taille de ses instructions.")
+                      : limit.error();
+  return std::nullopt;
+}
+
+qint64 Database::statementBytes(const QString& sql, qsizetype values, qint64 valueBytes) {
+  // Each value travels with its type (2 bytes), its length (up to 9) and its bit of the NULL map;
+  // the command, the statement's id and its flags come before them. The text, sent when the
+  // statement is prepared, is counted too, as a driver that put the values into it would send.
+  constexpr qint64 kPerValue = 12;
+  constexpr qint64 kHeader = 64;
+  return kHeader + sql.toUtf8().size() + valueBytes + values * kPerValue;
+}
+
 int Database::lastInsertId() const {
   // The id belongs to the connection that inserted the row: it is never read on another one.
   if (lost_) return 0;

@@ -149,6 +149,14 @@ class Database {
   // Statements are prepared once per connection and kept for the next run of the same text.
   Query run(const QString& sql, const Values& values = {}) const;
 
+  // The largest statement the server takes from this connection, in bytes (its
+  // max_allowed_packet, as it applies to this session); nothing, with the driver's words in
+  // *error, when it cannot be read.
+  std::optional<qint64> largestStatement(QString* error) const;
+  // What a statement sends the server, at most, in bytes: its text, when it is prepared, and its
+  // values, each framed by the protocol (its type, its length).
+  static qint64 statementBytes(const QString& sql, qsizetype values, qint64 valueBytes);
+
   // "SELECT LAST_INSERT_ID() as newid" on this connection; 0 when it cannot be read.
   int lastInsertId() const;
 

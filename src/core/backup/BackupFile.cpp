@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "core/DateText.h"
@@ -752,12 +753,11 @@ bool readRows(const Content& content, int rowsPerBatch, qsizetype bytesPerBatch,
   size_t next = 0;  // the next section of the content
   const Content::Section* section = nullptr;
   TableRows rows;
-  qsizetype bytes = 0;
   const auto handOver = [&] {
     const bool done = rows.rows == 0 || batch(rows);
     rows.rows = 0;
     rows.values.clear();
-    bytes = 0;
+    rows.bytes = 0;
     return done;
   };
   while (lines.next(&line)) {
@@ -778,13 +778,23 @@ bool readRows(const Content& content, int rowsPerBatch, qsizetype bytesPerBatch,
     // Rows of a section that a later header line of its table empties are never handed over.
     if (!section || !section->kept) continue;
     QString problem;
-    if (!readRow(*section->table, line, &rows.values, &bytes, &problem)) {
+    const auto rowStart = static_cast<qsizetype>(rows.values.size());
+    qsizetype rowBytes = 0;
+    if (!readRow(*section->table, line, &rows.values, &rowBytes, &problem)) {
       *error = damaged(n, *section->table, problem);
       return false;
     }
-    if (++rows.rows == rowsPerBatch || bytes >= bytesPerBatch) {
+    // A row that would take the batch past its size starts the next one.
+    if (rows.rows > 0 && rows.bytes + rowBytes > bytesPerBatch) {
+      Values row(std::make_move_iterator(rows.values.begin() + rowStart),
+                 std::make_move_iterator(rows.values.end()));
+      rows.values.erase(rows.values.begin() + rowStart, rows.values.end());
       if (!handOver()) return false;
+      std::move(row.begin(), row.end(), std::back_inserter(rows.values));
     }
+    if (rows.rows == 0) rows.line = n;
+    rows.bytes += rowBytes;
+    if (++rows.rows == rowsPerBatch && !handOver()) return false;
   }
   if (lines.failed()) {
     *error = notRead(content.path);

@@ -357,6 +357,43 @@ TEST_F(DatabaseRestoreTest, ALargeFileIsRestoredWithoutHoldingItOrItsValuesWhole
             QStringLiteral("4000/4000"));
 }
 
+TEST_F(DatabaseRestoreTest, EveryStatementFitsTheLargestTheServerTakes) {
+  // The server takes statements of 1 MB at most; the program's connection, opened anew, gets that
+  // limit, and the server's setting is put back at once for the other connections.
+  const QString setting = db->scalar(QStringLiteral("SELECT @@GLOBAL.max_allowed_packet"));
+  TestDatabase::admin(QStringLiteral("SET GLOBAL max_allowed_packet = 1048576"));
+  db->openShared();
+  TestDatabase::admin(QStringLiteral("SET GLOBAL max_allowed_packet = ") + setting);
+  Query limit = Database::shared().run(QStringLiteral("SELECT @@max_allowed_packet AS bytes"));
+  ASSERT_TRUE(limit.next()) << limit.error().toStdString();
+  ASSERT_EQ(limit.integer("bytes"), 1048576);
+
+  const auto document = [](int id, const QByteArray& contenu) {
+    return QByteArray::number(id) + "#;#" + QByteArray::number(id) +
+           "#;#Facture#;#4#;#Client;#;#01/02/2026#;#03/02/2026#;#Ch\xe8que#;#" + contenu +
+           "#;#0#;#0#;##;#0#;##;#\r\n";
+  };
+  // 300 rows of 15 KB, and among them one row of nearly the whole limit, which goes alone.
+  QByteArray file = "TABLE#FACTURE\r\n";
+  for (int id = 1; id <= 300; ++id) file += document(id, QByteArray(id == 150 ? 1'000'000 : 15'000, 'x'));
+  QString error;
+  ASSERT_TRUE(restore(file, &error)) << error.toStdString();
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT CONCAT(COUNT(*), '/', SUM(LENGTH(contenu))) FROM facture")),
+            QStringLiteral("300/%1").arg(299 * 15'000 + 1'000'000));
+
+  // A row that no statement the server takes can hold is refused by its line, and nothing changes.
+  const QString before = BackupFixture::snapshot(*db);
+  EXPECT_FALSE(restore("TABLE#PAYS\r\nNulle part\r\nTABLE#FACTURE\r\n" + document(1, "R;D;1;2;20;0|") +
+                           document(2, QByteArray(1'100'000, 'x')),
+                       &error));
+  EXPECT_EQ(error,
+            QStringLiteral("La ligne 5 du fichier (table « facture ») est trop longue pour le serveur de "
+                           "base de données : elle demande une instruction de 1100375 octets, et le "
+                           "serveur n'en accepte pas plus de 1048576 (son réglage max_allowed_packet)."
+                           "\n\nLa restauration n'a pas été faite : la base n'a pas été modifiée."));
+  EXPECT_EQ(BackupFixture::snapshot(*db), before);
+}
+
 TEST_F(DatabaseRestoreTest, AFileChangedOnceCheckedIsRefusedAndChangesNothing) {
   const QByteArray checked = "TABLE#PAYS\r\nNulle part\r\nTABLE#CATEGORIE\r\n8#;#X\r\n9#;#Y\r\n";
   struct Case {
