@@ -1,6 +1,7 @@
 #include "core/Database.h"
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -13,6 +14,7 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <list>
 #include <optional>
 #include <unordered_map>
 
@@ -106,24 +108,65 @@ QString connectionString(const ConnectionSettings& s) {
 
 // ---- Prepared statements kept for reuse
 
+// The values bound to a statement, as its ODBC result reads them when it runs. Binding a value
+// through QSqlQuery files it under a name made for it, which costs more than the value itself
+// when a statement has thousands of them; the list is filled, and emptied, here at once.
+class BoundValues : public QSqlResult {
+ public:
+  static QList<QVariant>& of(const QSqlQuery& query) {
+    return (query.result()->*(&BoundValues::boundValues))();
+  }
+};
+
 class StatementCache {
  public:
   // A prepared statement of that text, when one is idle.
   std::optional<QSqlQuery> take(const QString& sql) {
-    auto it = idle_.find(sql);
-    if (it == idle_.end()) return std::nullopt;
-    QSqlQuery q = std::move(it->second);
-    idle_.erase(it);
+    auto it = bySql_.find(sql);
+    if (it == bySql_.end()) return std::nullopt;
+    QSqlQuery q = std::move(it->second->query);
+    placeholders_ -= it->second->placeholders;
+    idle_.erase(it->second);
+    bySql_.erase(it);
     return q;
   }
+  // Keeps the statement for its next run, without its values: a statement run once with large
+  // values would otherwise hold them as long as it is kept.
   void giveBack(const QString& sql, QSqlQuery&& query) {
     query.finish();
-    if (idle_.size() < kMaxIdle) idle_.emplace(sql, std::move(query));
+    QList<QVariant>& values = BoundValues::of(query);
+    const int placeholders = static_cast<int>(values.size());
+    values.clear();
+    if (placeholders > kMaxPlaceholders || bySql_.count(sql)) return;
+    // The statements given back longest ago make room.
+    while (!idle_.empty() && (idle_.size() >= kMaxIdle || placeholders_ + placeholders > kMaxPlaceholders)) {
+      placeholders_ -= idle_.back().placeholders;
+      bySql_.erase(idle_.back().sql);
+      idle_.pop_back();
+    }
+    idle_.push_front({sql, std::move(query), placeholders});
+    bySql_.emplace(sql, idle_.begin());
+    placeholders_ += placeholders;
+  }
+  void clear() {
+    bySql_.clear();
+    idle_.clear();
+    placeholders_ = 0;
   }
 
  private:
   static constexpr size_t kMaxIdle = 64;
-  std::unordered_map<QString, QSqlQuery> idle_;
+  // The driver keeps about a kilobyte for each placeholder of a prepared statement: the idle
+  // statements have at most this many between them, room for a restore's batch of rows.
+  static constexpr int kMaxPlaceholders = 2048;
+  struct Idle {
+    QString sql;
+    QSqlQuery query;
+    int placeholders;
+  };
+  std::list<Idle> idle_;  // the one given back last first
+  std::unordered_map<QString, std::list<Idle>::iterator> bySql_;
+  int placeholders_ = 0;
 };
 
 // ---- Query
@@ -363,7 +406,10 @@ Query Database::attempt(const QString& sql, const Values& values, bool* lost, bo
     done = q.prepare(sql);
   }
   if (done) {
-    for (size_t i = 0; i < values.size(); ++i) q.bindValue(static_cast<int>(i), values[i].variant());
+    QList<QVariant>& bound = BoundValues::of(q);
+    bound.clear();
+    bound.reserve(static_cast<qsizetype>(values.size()));
+    for (const Value& v : values) bound.append(v.variant());
     done = q.exec();
   }
   if (done) return Query(std::move(q), cache_, sql);
@@ -394,6 +440,10 @@ Query Database::execute(const QString& sql, const Values& values, Rerun rerun) c
   Query again = attempt(sql, values, &lost, &timedOut);
   if (lost) lose(again.error(), timedOut);
   return again;
+}
+
+void Database::forgetStatements() const {
+  if (cache_) cache_->clear();
 }
 
 std::optional<qint64> Database::largestStatement(QString* error) const {

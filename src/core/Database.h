@@ -148,6 +148,9 @@ class Database {
 
   // Statements are prepared once per connection and kept for the next run of the same text.
   Query run(const QString& sql, const Values& values = {}) const;
+  // Lets go of the prepared statements kept for a next run, after statements that will not come
+  // again (a restore's inserts of many rows): the driver keeps a description of every placeholder.
+  void forgetStatements() const;
 
   // The largest statement the server takes from this connection, in bytes (its
   // max_allowed_packet, as it applies to this session); nothing, with the driver's words in

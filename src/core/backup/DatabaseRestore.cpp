@@ -84,6 +84,8 @@ bool apply(Database& db, const BackupFile::Content& content, QString* error) {
             &stopped);
       },
       &refused);
+  // The statements of many rows are one restore's own.
+  db.forgetStatements();
   if (done) return true;
   *error = !stopped.isEmpty()
                ? stopped

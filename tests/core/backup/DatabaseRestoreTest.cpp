@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -55,6 +56,13 @@ qint64 memory(const char* figure) {
       return line.mid(6).trimmed().split(' ')[0].toLongLong() * 1024;
   }
   return -1;
+}
+
+// The bytes that the process's memory allocator has handed out and not yet been given back: what
+// the program holds, whether or not the allocator keeps the freed pages.
+qint64 heldBytes() {
+  const struct mallinfo2 figures = mallinfo2();
+  return static_cast<qint64>(figures.uordblks + figures.hblkhd);
 }
 
 // The peak becomes what the process holds now.
@@ -329,32 +337,54 @@ TEST_F(DatabaseRestoreTest, ManyAndLargeRowsAreAllInserted) {
             QStringLiteral("3/3"));
 }
 
-TEST_F(DatabaseRestoreTest, ALargeFileIsRestoredWithoutHoldingItOrItsValuesWhole) {
-  // About 12 MB of documents, written a line at a time.
-  const QByteArray contenu = QByteArray("REF;D\xe9signation de l'article;1;2,500;20;0|").repeated(70);
-  {
-    QFile file(path("grande.bkx"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("TABLE#FACTURE\r\n");
-    for (int id = 1; id <= 4000; ++id) {
-      file.write(QByteArray::number(id) + "#;#" + QByteArray::number(id) +
-                 "#;#Facture#;#4#;#Client;#;#01/02/2026#;#" + "03/02/2026#;#Ch\xe8que#;#" + contenu +
-                 "#;#0#;#0#;##;#0#;##;#\r\n");
+TEST_F(DatabaseRestoreTest, ALargeFileIsRestoredWithinAboutOneBatchOfMemoryAndNothingIsHeldAfter) {
+  const QByteArray line = "REF;D\xe9signation de l'article;1;2,500;20;0|";
+  struct Case {
+    const char* name;
+    int rows;
+    int (*contentBytes)(int id);  // the size of the row's lines, in the file
+  } cases[] = {
+      // About 12 MB, in batches of as many rows each.
+      {"rows of one size", 4000, [](int) { return 70 * 43; }},
+      // About 24 MB, whose batches hold more or fewer rows, each another statement.
+      {"rows of 10 to 70 KB", 600, [](int id) { return 10000 + (id * 7919) % 60001; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    qint64 contentBytes = 0;  // the lines' bytes once stored (é takes two)
+    {
+      QFile file(path("grande.bkx"));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("TABLE#FACTURE\r\n");
+      for (int id = 1; id <= c.rows; ++id) {
+        const QByteArray contenu =
+            line.repeated(c.contentBytes(id) / line.size() + 1).left(c.contentBytes(id));
+        contentBytes += contenu.size() + contenu.count('\xe9');
+        file.write(QByteArray::number(id) + "#;#" + QByteArray::number(id) +
+                   "#;#Facture#;#4#;#Client;#;#01/02/2026#;#" + "03/02/2026#;#Ch\xe8que#;#" + contenu +
+                   "#;#0#;#0#;##;#0#;##;#\r\n");
+      }
     }
+    const qint64 size = QFileInfo(path("grande.bkx")).size();
+    ASSERT_GT(size, 10'000'000);
+    ASSERT_TRUE(resetPeak());
+    const qint64 before = memory("VmRSS");
+    const qint64 heldBefore = heldBytes();
+    {
+      const BackupFile::ReadResult read = BackupFile::read(path("grande.bkx"));
+      ASSERT_TRUE(read.content) << read.error.toStdString();
+      QString error;
+      ASSERT_TRUE(DatabaseRestore::apply(Database::shared(), *read.content, &error)) << error.toStdString();
+    }
+    // The peak above what the process held before is the batch under way, whatever the file's
+    // size and its rows' sizes: its values, the driver's copies of them and their compressed
+    // packet, beside the piece of the file being read.
+    EXPECT_LT(memory("VmHWM") - before, std::min<qint64>(size, 8 * DatabaseRestore::kBatchBytes));
+    // Once done, the restore holds nothing: neither values nor prepared statements of its own.
+    EXPECT_LT(heldBytes() - heldBefore, DatabaseRestore::kBatchBytes / 2);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT CONCAT(COUNT(*), '/', SUM(LENGTH(contenu))) FROM facture")),
+              QStringLiteral("%1/%2").arg(c.rows).arg(contentBytes));
   }
-  const qint64 size = QFileInfo(path("grande.bkx")).size();
-  ASSERT_GT(size, 10'000'000);
-  ASSERT_TRUE(resetPeak());
-  const qint64 before = memory("VmRSS");
-  const BackupFile::ReadResult read = BackupFile::read(path("grande.bkx"));
-  ASSERT_TRUE(read.content) << read.error.toStdString();
-  QString error;
-  ASSERT_TRUE(DatabaseRestore::apply(Database::shared(), *read.content, &error)) << error.toStdString();
-  // The peak above what the process held before stays under the file's size.
-  EXPECT_LT(memory("VmHWM") - before, size);
-  EXPECT_EQ(db->scalar(QStringLiteral("SELECT CONCAT(COUNT(*), '/', SUM(contenu = ?)) FROM facture"),
-                       {QString::fromLatin1(contenu).replace(QChar(0xe9), QStringLiteral("é"))}),
-            QStringLiteral("4000/4000"));
 }
 
 TEST_F(DatabaseRestoreTest, EveryStatementFitsTheLargestTheServerTakes) {
