@@ -1,8 +1,11 @@
 // Backup and restore of a database of 50 000 documents with their lines, deposits and payments,
-// compared with mariadb-dump and the mariadb client's import of the same database, both over the
-// compressed protocol that the program's connection string asks for, and the restore's peak
-// memory. Run by hand with scripts/bench BackupBench, which starts a test server for it. A small
-// run backs up and restores 200 documents, once.
+// then of one of 1 500 documents whose lines take 10 to 70 KB each, compared with mariadb-dump
+// and the mariadb client's import of the same database, both over the compressed protocol that
+// the program's connection string asks for, and the restore's peak memory and what it holds
+// after. Run by hand with scripts/bench BackupBench, which starts a test server for it. A small
+// run backs up and restores 200 documents, then 20 of the large ones, once.
+#include <malloc.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -24,6 +27,7 @@ namespace {
 
 const int kDocuments = BenchRun::sized(50000, 200);
 const int kClients = BenchRun::sized(2000, 20);
+const int kVariedDocuments = BenchRun::sized(1500, 20);
 const char* const kKinds[] = {"Devis", "Bon de commande", "Facture", "Avoir"};
 
 // Inserts rows many at a time: each call adds one row's values.
@@ -32,8 +36,12 @@ class Inserter {
   Inserter(Database& db, QString table, int columns) : db_(db), table_(std::move(table)), columns_(columns) {}
   ~Inserter() { flush(); }
   void add(Values row) {
-    for (Value& v : row) values_.push_back(std::move(v));
-    if (++rows_ == 500) flush();
+    for (Value& v : row) {
+      if (v.variant().typeId() == QMetaType::QByteArray) bytes_ += v.variant().toByteArray().size();
+      values_.push_back(std::move(v));
+    }
+    // Statements of a few megabytes at most, well within what the server takes.
+    if (++rows_ == 500 || bytes_ >= 4 << 20) flush();
   }
   void flush() {
     if (rows_ == 0) return;
@@ -44,6 +52,7 @@ class Inserter {
     if (!q.ok()) BenchRun::fail(q.error());
     values_.clear();
     rows_ = 0;
+    bytes_ = 0;
   }
 
  private:
@@ -52,6 +61,7 @@ class Inserter {
   int columns_;
   Values values_;
   int rows_ = 0;
+  qsizetype bytes_ = 0;
 };
 
 void fill(Database& db) {
@@ -101,6 +111,25 @@ void fill(Database& db) {
   db.commit();
 }
 
+// Documents whose lines take 10 to 70 KB each, of every size in between: the restore's batches
+// then hold more or fewer rows, each batch a statement of its own text.
+void fillVaried(Database& db) {
+  db.begin();
+  {
+    Inserter documents(db, QStringLiteral("facture"), 15);
+    const QString line = QStringLiteral("REF%1;Désignation de l'article, finition « %1 »;2;12,500;20;10|");
+    for (int id = 1; id <= kVariedDocuments; ++id) {
+      const int bytes = 10000 + (id * 7919) % 60001;
+      QString contenu;
+      for (int n = 0; contenu.size() < bytes; ++n) contenu += line.arg(n);
+      documents.add({id, id, kKinds[2], 1 + id % kClients,
+                     QStringLiteral("Nom %1 Prénom;1 rue \\ de la Gare;75001;Paris;;;;c@exemple.fr;").arg(id),
+                     "2026-06-01", "2026-07-01", "Chèque", contenu, "12,50", "0", QString(), 0, "", ""});
+    }
+  }
+  db.commit();
+}
+
 bool runClient(const QString& program, const QStringList& arguments, const QString& input = {}) {
   const ConnectionSettings s = TestDatabase::serverSettings();
   QProcess p;
@@ -127,6 +156,12 @@ double timed(Work work) {
   return t.nsecsElapsed() / 1e6;
 }
 
+// The bytes that the memory allocator has handed out and not been given back.
+qint64 heldMemory() {
+  const struct mallinfo2 figures = mallinfo2();
+  return static_cast<qint64>(figures.uordblks + figures.hblkhd);
+}
+
 // The process's peak resident memory so far (VmHWM), in bytes.
 qint64 peakMemory() {
   QFile status(QStringLiteral("/proc/self/status"));
@@ -146,10 +181,10 @@ bool restore(Database& cnx, const QString& file) {
 }
 
 // The child process of the memory measure: it connects to the database, notes its peak memory,
-// restores the file and prints by how much the restore raised that peak. A process of its own
-// starts with nothing of the parent's filling, backups and restores in its memory, so that the
-// peak before the restore is the program's own (libraries, connection) and the rise is the
-// restore's alone.
+// restores the file and prints by how much the restore raised that peak, and what it still holds
+// once done. A process of its own starts with nothing of the parent's filling, backups and
+// restores in its memory, so that the peak before the restore is the program's own (libraries,
+// connection) and the rise is the restore's alone.
 int restoreChild(const QString& file, const QString& database) {
   ConnectionSettings settings = TestDatabase::serverSettings();
   settings.database = database;
@@ -160,8 +195,9 @@ int restoreChild(const QString& file, const QString& database) {
     return 1;
   }
   const qint64 before = peakMemory();
+  const qint64 heldBefore = heldMemory();
   if (!restore(cnx, file)) return 1;
-  std::printf("%lld %lld\n", before, peakMemory() - before);
+  std::printf("%lld %lld %lld\n", before, peakMemory() - before, heldMemory() - heldBefore);
   return 0;
 }
 
@@ -183,6 +219,8 @@ void printRatio(const char* what, double ms, const char* other, double otherMs) 
               qPrintable(decimal(ratio)), BenchRun::verdict(ratio <= 1.5));
 }
 
+void measure(TestDatabase& db, Database& cnx);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -196,6 +234,20 @@ int main(int argc, char** argv) {
   Database& cnx = Database::shared();
   std::printf("filling a database with %d documents...\n", kDocuments);
   fill(cnx);
+  measure(db, cnx);
+  std::printf("\nfilling a database with %d documents of 10 to 70 KB...\n", kVariedDocuments);
+  emptyTables(db);
+  fillVaried(cnx);
+  measure(db, cnx);
+  TestDatabase::release();
+  return BenchRun::status();
+}
+
+namespace {
+
+// Backs the database up and restores it, and the client programs dump and import it, and prints
+// the figures beside their goals.
+void measure(TestDatabase& db, Database& cnx) {
   QTemporaryDir folder;
   const QString backupFile = folder.path() + QStringLiteral("/base.bkx");
   const QString dumpFile = folder.path() + QStringLiteral("/base.sql");
@@ -256,18 +308,18 @@ int main(int argc, char** argv) {
               qPrintable(decimal(QFileInfo(dumpFile).size() / 1e6, 1)), same ? "yes" : "NO");
   printRatio("backup", backupMs, "mariadb-dump --compress --single-transaction", dumpMs);
   printRatio("restore", restoreMs, "mariadb --compress import of the dump      ", importMs);
-  if (childDone && peak.size() == 2) {
+  if (childDone && peak.size() == 3) {
     const double own = peak[0].toLongLong() / 1e6;
     const double rise = peak[1].toLongLong() / 1e6;
     const double times = rise / (first.size() / 1e6);
     std::printf(
         "restore peak memory above the program's own (%s MB): %s MB, %s × the file's size (goal ≤ 2 × the "
-        "file's size) %s\n",
+        "file's size) %s; held once done: %s MB\n",
         qPrintable(decimal(own, 1)), qPrintable(decimal(rise, 1)), qPrintable(decimal(times)),
-        BenchRun::verdict(times <= 2));
+        BenchRun::verdict(times <= 2), qPrintable(decimal(peak[2].toLongLong() / 1e6, 1)));
   } else {
     std::printf("restore peak memory: the measuring process failed\n");
   }
-  TestDatabase::release();
-  return BenchRun::status();
 }
+
+}  // namespace

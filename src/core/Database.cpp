@@ -1,6 +1,7 @@
 #include "core/Database.h"
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -13,6 +14,7 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <list>
 #include <optional>
 #include <unordered_map>
 
@@ -67,6 +69,7 @@ QString lostText(const QString& what, const QSqlError& error) {
 const QString kConnectionLost = QStringLiteral("La connexion à la base de données a été interrompue.");
 const QString kServerSilent = QStringLiteral("La base de données n'a pas répondu dans le délai de %1 secondes.");
 const QString kUnreachable = QStringLiteral("La base de données est injoignable.");
+const QString kCutShort = QStringLiteral("La lecture des lignes a été interrompue avant leur fin.");
 
 // A statement that only reads may be run again on a new connection.
 bool isRead(const QString& sql) {
@@ -105,24 +108,65 @@ QString connectionString(const ConnectionSettings& s) {
 
 // ---- Prepared statements kept for reuse
 
+// The values bound to a statement, as its ODBC result reads them when it runs. Binding a value
+// through QSqlQuery files it under a name made for it, which costs more than the value itself
+// when a statement has thousands of them; the list is filled, and emptied, here at once.
+class BoundValues : public QSqlResult {
+ public:
+  static QList<QVariant>& of(const QSqlQuery& query) {
+    return (query.result()->*(&BoundValues::boundValues))();
+  }
+};
+
 class StatementCache {
  public:
   // A prepared statement of that text, when one is idle.
   std::optional<QSqlQuery> take(const QString& sql) {
-    auto it = idle_.find(sql);
-    if (it == idle_.end()) return std::nullopt;
-    QSqlQuery q = std::move(it->second);
-    idle_.erase(it);
+    auto it = bySql_.find(sql);
+    if (it == bySql_.end()) return std::nullopt;
+    QSqlQuery q = std::move(it->second->query);
+    placeholders_ -= it->second->placeholders;
+    idle_.erase(it->second);
+    bySql_.erase(it);
     return q;
   }
+  // Keeps the statement for its next run, without its values: a statement run once with large
+  // values would otherwise hold them as long as it is kept.
   void giveBack(const QString& sql, QSqlQuery&& query) {
     query.finish();
-    if (idle_.size() < kMaxIdle) idle_.emplace(sql, std::move(query));
+    QList<QVariant>& values = BoundValues::of(query);
+    const int placeholders = static_cast<int>(values.size());
+    values.clear();
+    if (placeholders > kMaxPlaceholders || bySql_.count(sql)) return;
+    // The statements given back longest ago make room.
+    while (!idle_.empty() && (idle_.size() >= kMaxIdle || placeholders_ + placeholders > kMaxPlaceholders)) {
+      placeholders_ -= idle_.back().placeholders;
+      bySql_.erase(idle_.back().sql);
+      idle_.pop_back();
+    }
+    idle_.push_front({sql, std::move(query), placeholders});
+    bySql_.emplace(sql, idle_.begin());
+    placeholders_ += placeholders;
+  }
+  void clear() {
+    bySql_.clear();
+    idle_.clear();
+    placeholders_ = 0;
   }
 
  private:
   static constexpr size_t kMaxIdle = 64;
-  std::unordered_map<QString, QSqlQuery> idle_;
+  // The driver keeps about a kilobyte for each placeholder of a prepared statement: the idle
+  // statements have at most this many between them, room for a restore's batch of rows.
+  static constexpr int kMaxPlaceholders = 2048;
+  struct Idle {
+    QString sql;
+    QSqlQuery query;
+    int placeholders;
+  };
+  std::list<Idle> idle_;  // the one given back last first
+  std::unordered_map<QString, std::list<Idle>::iterator> bySql_;
+  int placeholders_ = 0;
 };
 
 // ---- Query
@@ -131,10 +175,23 @@ Query::Query(QSqlQuery&& query, std::weak_ptr<StatementCache> cache, QString sql
     : query_(std::move(query)), record_(query_.record()), cache_(std::move(cache)), sql_(std::move(sql)) {}
 
 Query::~Query() {
-  if (auto cache = cache_.lock()) cache->giveBack(sql_, std::move(query_));
+  // A statement whose rows could not all be fetched is not run again.
+  if (auto cache = cache_.lock(); cache && ok()) cache->giveBack(sql_, std::move(query_));
 }
 
-bool Query::next() { return ok() && query_.isActive() && query_.next(); }
+bool Query::next() {
+  if (!ok() || !query_.isActive()) return false;
+  // The statement belongs to the connection that ran it: once that one is gone (its cache with
+  // it), its handle is too, and its rows are not asked for.
+  if (cache_.expired()) {
+    error_ = kCutShort + u'\n' + kConnectionLost;
+    return false;
+  }
+  if (query_.next()) return true;
+  const QSqlError problem = query_.lastError();
+  if (problem.type() != QSqlError::NoError) error_ = lostText(kCutShort, problem);
+  return false;
+}
 
 int Query::index(const char* column) const { return record_.indexOf(QLatin1String(column)); }
 
@@ -349,7 +406,10 @@ Query Database::attempt(const QString& sql, const Values& values, bool* lost, bo
     done = q.prepare(sql);
   }
   if (done) {
-    for (size_t i = 0; i < values.size(); ++i) q.bindValue(static_cast<int>(i), values[i].variant());
+    QList<QVariant>& bound = BoundValues::of(q);
+    bound.clear();
+    bound.reserve(static_cast<qsizetype>(values.size()));
+    for (const Value& v : values) bound.append(v.variant());
     done = q.exec();
   }
   if (done) return Query(std::move(q), cache_, sql);
@@ -380,6 +440,27 @@ Query Database::execute(const QString& sql, const Values& values, Rerun rerun) c
   Query again = attempt(sql, values, &lost, &timedOut);
   if (lost) lose(again.error(), timedOut);
   return again;
+}
+
+void Database::forgetStatements() const {
+  if (cache_) cache_->clear();
+}
+
+std::optional<qint64> Database::largestStatement(QString* error) const {
+  Query limit = run(QStringLiteral("SELECT @@max_allowed_packet AS bytes"));
+  if (limit.next()) return limit.value("bytes").toLongLong();
+  *error = limit.ok() ? QStringLiteral("La base de données n'a pas donné la taille de ses instructions.")
+                      : limit.error();
+  return std::nullopt;
+}
+
+qint64 Database::statementBytes(const QString& sql, qsizetype values, qint64 valueBytes) {
+  // Each value travels with its type (2 bytes), its length (up to 9) and its bit of the NULL map;
+  // the command, the statement's id and its flags come before them. The text, sent when the
+  // statement is prepared, is counted too, as a driver that put the values into it would send.
+  constexpr qint64 kPerValue = 12;
+  constexpr qint64 kHeader = 64;
+  return kHeader + sql.toUtf8().size() + valueBytes + values * kPerValue;
 }
 
 int Database::lastInsertId() const {

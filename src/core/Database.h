@@ -43,6 +43,10 @@ class Query {
   bool ok() const { return error_.isEmpty(); }
   const QString& error() const { return error_; }
 
+  // The next row; false after the last one, and false too when the rows cannot all be read (the
+  // driver failed to fetch one, or the statement's connection was lost, closed or opened again
+  // meanwhile): ok() then tells, and error() says why. A reader of many rows checks ok() after
+  // its loop, so that rows cut short are never taken for all of them.
   bool next();
   QString text(const char* column) const;  // NULL reads as the empty text
   int integer(const char* column) const;   // NULL or a non-number reads as 0
@@ -144,6 +148,17 @@ class Database {
 
   // Statements are prepared once per connection and kept for the next run of the same text.
   Query run(const QString& sql, const Values& values = {}) const;
+  // Lets go of the prepared statements kept for a next run, after statements that will not come
+  // again (a restore's inserts of many rows): the driver keeps a description of every placeholder.
+  void forgetStatements() const;
+
+  // The largest statement the server takes from this connection, in bytes (its
+  // max_allowed_packet, as it applies to this session); nothing, with the driver's words in
+  // *error, when it cannot be read.
+  std::optional<qint64> largestStatement(QString* error) const;
+  // What a statement sends the server, at most, in bytes: its text, when it is prepared, and its
+  // values, each framed by the protocol (its type, its length).
+  static qint64 statementBytes(const QString& sql, qsizetype values, qint64 valueBytes);
 
   // "SELECT LAST_INSERT_ID() as newid" on this connection; 0 when it cannot be read.
   int lastInsertId() const;

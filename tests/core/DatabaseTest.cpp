@@ -390,3 +390,26 @@ TEST(LostConnection, ATransactionThatLosesItsConnectionIsLostWhole) {
   EXPECT_TRUE(inTransaction(cnx, [&] { return addCategory(cnx, "D").ok(); }, &error)) << error.toStdString();
   EXPECT_EQ(db.scalar(QStringLiteral("SELECT GROUP_CONCAT(categorie) FROM categorie")), QStringLiteral("D"));
 }
+
+TEST(LostConnection, RowsCutShortByTheConnectionsLossAreAnErrorNotTheirEnd) {
+  TestDatabase& db = TestDatabase::fresh();
+  db.openShared();
+  Database& cnx = Database::shared();
+  db.exec(QStringLiteral("INSERT INTO categorie (categorie) SELECT CONCAT('C', seq) FROM seq_1_to_5000"));
+  Query rows = cnx.run(QStringLiteral("SELECT categorie FROM categorie ORDER BY id_categorie"));
+  int read = 0;
+  while (read < 10 && rows.next()) ++read;
+  // Another read, made while these rows are read, finds the connection gone and opens it again:
+  // the rows not read yet are gone with the old connection.
+  TestDatabase::killShared();
+  Query other = cnx.run(QString::fromUtf8(kCount));
+  ASSERT_TRUE(other.next()) << other.error().toStdString();
+  EXPECT_EQ(other.integer("n"), 5000);
+  while (rows.next()) ++read;
+  EXPECT_EQ(read, 10);
+  EXPECT_FALSE(rows.ok());
+  EXPECT_TRUE(
+      rows.error().startsWith(QStringLiteral("La lecture des lignes a été interrompue avant leur fin.")))
+      << rows.error().toStdString();
+  EXPECT_FALSE(rows.next());
+}

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "core/DateText.h"
@@ -127,6 +128,11 @@ QString rowName(const Table& table, const Query& row, const std::vector<int>& in
       .arg(table.columns[0].name, shown(0), table.columns[1].name, shown(1));
 }
 
+QString cannotRead(const Table& table, const QString& driverText) {
+  return QStringLiteral("La table « %1 » ne peut pas être lue :\n\n%2\n\nLa sauvegarde n'a pas été faite.")
+      .arg(table.name, driverText);
+}
+
 // Writes the rows of a statement one by one, value by value, each column read by name; a value
 // that cannot be written stops the backup with the table, row and column named.
 bool writeRows(const Table& table, Query& rows, Output& out, const RowSeen& rowSeen, QString* error) {
@@ -167,12 +173,9 @@ bool writeRows(const Table& table, Query& rows, Output& out, const RowSeen& rowS
     if (!out.add(line)) return false;
     if (rowSeen) rowSeen(rows);
   }
-  return true;
-}
-
-QString cannotRead(const Table& table, const QString& driverText) {
-  return QStringLiteral("La table « %1 » ne peut pas être lue :\n\n%2\n\nLa sauvegarde n'a pas été faite.")
-      .arg(table.name, driverText);
+  // Rows cut short are no table: the backup stops rather than write part of it.
+  if (!rows.ok()) *error = cannotRead(table, rows.error());
+  return rows.ok();
 }
 
 // A date as the database writes it for the file: exactly "DD/MM/YYYY", a date the tables hold,
@@ -327,7 +330,8 @@ bool writeNumberedTable(const Database& db, const Table& table, Output& out, QSt
     }
     if (!writeRows(table, row, out, {}, error)) return false;
   }
-  return true;
+  if (!rows.ok()) *error = cannotRead(table, rows.error());
+  return rows.ok();
 }
 
 bool writeTable(const Database& db, const Table& table, Output& out, const RowSeen& rowSeen, QString* error) {
@@ -430,6 +434,8 @@ QString damaged(int line, const Table& table, const QString& problem) {
 
 // The lines of a file, each without its line end (CR LF or LF); the text after the last line
 // end is a line when it is not empty. Only the piece being read and the current line are held.
+// The bytes read so far are summed up in a digest, which tells two readings of a file apart
+// whenever any of their bytes differ.
 class LineReader {
  public:
   explicit LineReader(QFile& file) : file_(file) {}
@@ -442,6 +448,7 @@ class LineReader {
       if (end >= 0) {
         *line = QByteArrayView(buffer_).sliced(from_, end - from_);
         bytes_ += end + 1 - from_;
+        digest_ = qHash(QByteArrayView(buffer_).sliced(from_, end + 1 - from_), digest_);
         from_ = scanned_ = end + 1;
         if (line->endsWith('\r')) line->chop(1);
         return true;
@@ -450,6 +457,7 @@ class LineReader {
       if (atEnd_) {
         *line = QByteArrayView(buffer_).sliced(from_);
         bytes_ += line->size();
+        if (!line->isEmpty()) digest_ = qHash(*line, digest_);
         from_ = scanned_;
         if (line->endsWith('\r')) line->chop(1);
         return !line->isEmpty();
@@ -468,6 +476,7 @@ class LineReader {
   }
   bool failed() const { return failed_; }
   qint64 bytes() const { return bytes_; }  // the bytes of the lines read so far, line ends included
+  size_t digest() const { return digest_; }
 
  private:
   QFile& file_;
@@ -475,6 +484,7 @@ class LineReader {
   qsizetype from_ = 0;     // where the next line starts in buffer_
   qsizetype scanned_ = 0;  // buffer_ holds no line end between from_ and this
   qint64 bytes_ = 0;
+  size_t digest_ = 0;
   bool atEnd_ = false;
   bool failed_ = false;
 };
@@ -708,6 +718,7 @@ ReadResult read(const QString& path) {
   }
   if (lines.failed()) return {std::nullopt, notRead(path)};
   content.bytes = lines.bytes();
+  content.digest = lines.digest();
   return {std::move(content), QString()};
 }
 
@@ -729,12 +740,11 @@ bool readRows(const Content& content, int rowsPerBatch, qsizetype bytesPerBatch,
   size_t next = 0;  // the next section of the content
   const Content::Section* section = nullptr;
   TableRows rows;
-  qsizetype bytes = 0;
   const auto handOver = [&] {
     const bool done = rows.rows == 0 || batch(rows);
     rows.rows = 0;
     rows.values.clear();
-    bytes = 0;
+    rows.bytes = 0;
     return done;
   };
   while (lines.next(&line)) {
@@ -755,19 +765,30 @@ bool readRows(const Content& content, int rowsPerBatch, qsizetype bytesPerBatch,
     // Rows of a section that a later header line of its table empties are never handed over.
     if (!section || !section->kept) continue;
     QString problem;
-    if (!readRow(*section->table, line, &rows.values, &bytes, &problem)) {
+    const auto rowStart = static_cast<qsizetype>(rows.values.size());
+    qsizetype rowBytes = 0;
+    if (!readRow(*section->table, line, &rows.values, &rowBytes, &problem)) {
       *error = damaged(n, *section->table, problem);
       return false;
     }
-    if (++rows.rows == rowsPerBatch || bytes >= bytesPerBatch) {
+    // A row that would take the batch past its size starts the next one.
+    if (rows.rows > 0 && rows.bytes + rowBytes > bytesPerBatch) {
+      Values row(std::make_move_iterator(rows.values.begin() + rowStart),
+                 std::make_move_iterator(rows.values.end()));
+      rows.values.erase(rows.values.begin() + rowStart, rows.values.end());
       if (!handOver()) return false;
+      std::move(row.begin(), row.end(), std::back_inserter(rows.values));
     }
+    if (rows.rows == 0) rows.line = n;
+    rows.bytes += rowBytes;
+    if (++rows.rows == rowsPerBatch && !handOver()) return false;
   }
   if (lines.failed()) {
     *error = notRead(content.path);
     return false;
   }
-  if (n != content.lines || next != content.sections.size() || lines.bytes() != content.bytes) {
+  if (n != content.lines || next != content.sections.size() || lines.bytes() != content.bytes ||
+      lines.digest() != content.digest) {
     *error = changed;
     return false;
   }

@@ -29,7 +29,9 @@ bool write(Database& db, const QString& path, const RowSeen& configurationSeen, 
 struct TableRows {
   const BackupTables::Table* table = nullptr;
   int rows = 0;
-  Values values;  // rows x columns values, row after row
+  Values values;        // rows x columns values, row after row
+  qsizetype bytes = 0;  // the values' bytes, as they are bound
+  int line = 0;         // the line of the file of the first row
 };
 
 // A backup file that read() found sound from its first line to its last: where it is and where
@@ -39,6 +41,7 @@ struct Content {
   QString path;
   qint64 bytes = 0;  // the file's size when it was checked
   int lines = 0;
+  size_t digest = 0;  // of every byte of the file as it was checked
   // Every header line of the file, in order. A table whose header stands twice keeps the rows
   // after the last one: only that section is `kept`.
   struct Section {
@@ -61,10 +64,10 @@ ReadResult read(const QString& path);
 
 // Reads the rows of a checked file again, in the order of the file: for each table's kept
 // section, `starts` with its table, then `batch` with its rows, at most `rowsPerBatch` rows at a
-// time and no more rows once a batch holds `bytesPerBatch` bytes of values (each batch holds at
-// least one row). Stops at the first call that returns false. Every row is checked again: a file
-// that no longer reads as it was checked (a bad line, a header line moved, another size) stops
-// it too, false with a French description in *error, so that the caller undoes what it wrote.
+// time whose values take at most `bytesPerBatch` bytes, save a batch of one row, which may take
+// more. Stops at the first call that returns false. Every row is checked again: a file that no
+// longer reads as it was checked (a bad line, a header line moved, any byte changed) stops it
+// too, false with a French description in *error, so that the caller undoes what it wrote.
 bool readRows(const Content& content, int rowsPerBatch, qsizetype bytesPerBatch,
               const std::function<bool(const BackupTables::Table&)>& starts,
               const std::function<bool(const TableRows&)>& batch, QString* error);

@@ -1,12 +1,16 @@
 #include "core/backup/DatabaseRestore.h"
 
+#include <algorithm>
+
 namespace DatabaseRestore {
 namespace {
 
-// Rows go to the server a hundred at a time, each statement well under the largest packet it
-// takes: a batch takes no more rows once its values reach that size.
+// Rows go to the server a hundred at a time, or fewer when their values would take the batch
+// past its size.
 constexpr int kRowsPerStatement = 100;
-constexpr qsizetype kBytesPerStatement = 2 << 20;
+
+const QString kUnchanged =
+    QStringLiteral("La restauration n'a pas été faite : la base n'a pas été modifiée.");
 
 // DELETE rather than TRUNCATE, which would end the transaction. The table's name is the
 // program's own, never the file's.
@@ -16,34 +20,75 @@ bool empty(Database& db, const BackupTables::Table& table, QString* error) {
   return emptied.ok();
 }
 
-bool insert(Database& db, const BackupFile::TableRows& rows, QString* error) {
-  const QString& name = rows.table->name;
-  const int columns = static_cast<int>(rows.table->columns.size());
+QString insertSql(const BackupTables::Table& table, int rows) {
+  const int columns = static_cast<int>(table.columns.size());
   const QString oneRow = u'(' + QStringLiteral("?, ").repeated(columns - 1) + QStringLiteral("?)");
-  QString sql = QStringLiteral("INSERT INTO ") + name + QStringLiteral(" VALUES ") + oneRow;
-  for (int i = 1; i < rows.rows; ++i) sql += QStringLiteral(", ") + oneRow;
+  QString sql = QStringLiteral("INSERT INTO ") + table.name + QStringLiteral(" VALUES ") + oneRow;
+  for (int i = 1; i < rows; ++i) sql += QStringLiteral(", ") + oneRow;
+  return sql;
+}
+
+// The size of a batch's values such that its statement, whatever its table, stays within the
+// largest the server takes: that limit less the text and the framing of a full batch of the
+// table of the most columns.
+qsizetype batchBytes(qint64 largestStatement) {
+  const BackupTables::Table* widest = &BackupTables::all().front();
+  for (const BackupTables::Table& table : BackupTables::all()) {
+    if (table.columns.size() > widest->columns.size()) widest = &table;
+  }
+  const qsizetype values = kRowsPerStatement * static_cast<qsizetype>(widest->columns.size());
+  const qint64 room =
+      largestStatement - Database::statementBytes(insertSql(*widest, kRowsPerStatement), values, 0);
+  return static_cast<qsizetype>(std::clamp<qint64>(room, 1, kBatchBytes));
+}
+
+// Inserts a batch of rows in one statement. Only a batch of one row can be larger than the
+// server takes: it is refused, by its line, before it is sent (*tooLarge).
+bool insert(Database& db, const BackupFile::TableRows& rows, qint64 largestStatement, QString* refused,
+            QString* tooLarge) {
+  const QString sql = insertSql(*rows.table, rows.rows);
+  const qint64 bytes = Database::statementBytes(sql, static_cast<qsizetype>(rows.values.size()), rows.bytes);
+  if (bytes > largestStatement) {
+    *tooLarge =
+        QStringLiteral(
+            "La ligne %1 du fichier (table « %2 ») est trop longue pour le serveur de base de données : "
+            "elle demande une instruction de %3 octets, et le serveur n'en accepte pas plus de %4 (son "
+            "réglage max_allowed_packet).\n\n")
+            .arg(rows.line)
+            .arg(rows.table->name)
+            .arg(bytes)
+            .arg(largestStatement) +
+        kUnchanged;
+    return false;
+  }
   const Query inserted = db.run(sql, rows.values);
-  if (!inserted.ok()) *error = inserted.error();
+  if (!inserted.ok()) *refused = inserted.error();
   return inserted.ok();
 }
 
 }  // namespace
 
 bool apply(Database& db, const BackupFile::Content& content, QString* error) {
-  QString refused;
-  QString fileProblem;
+  QString refused;  // the driver's words
+  QString stopped;  // why the restore stopped, whole: the file's fault or a row's
   const bool done = inTransaction(
       db,
       [&] {
+        // The server's limit is read once: it holds for the whole connection.
+        const std::optional<qint64> largest = db.largestStatement(&refused);
+        if (!largest) return false;
         return BackupFile::readRows(
-            content, kRowsPerStatement, kBytesPerStatement,
+            content, kRowsPerStatement, batchBytes(*largest),
             [&](const BackupTables::Table& table) { return empty(db, table, &refused); },
-            [&](const BackupFile::TableRows& rows) { return insert(db, rows, &refused); }, &fileProblem);
+            [&](const BackupFile::TableRows& rows) { return insert(db, rows, *largest, &refused, &stopped); },
+            &stopped);
       },
       &refused);
+  // The statements of many rows are one restore's own.
+  db.forgetStatements();
   if (done) return true;
-  *error = !fileProblem.isEmpty()
-               ? fileProblem
+  *error = !stopped.isEmpty()
+               ? stopped
                : QStringLiteral(
                      "La base de données a refusé la restauration, qui a été annulée : la base n'a pas été "
                      "modifiée.\n\n") +

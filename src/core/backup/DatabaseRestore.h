@@ -8,11 +8,17 @@
 // Loading a backup file's rows back into the database.
 namespace DatabaseRestore {
 
+// The values of one batch of rows, one statement, at most: less when the server takes smaller
+// statements; a row larger than this goes alone.
+constexpr qsizetype kBatchBytes = 1 << 20;
+
 // Replaces the rows of every table that the checked file holds with the file's rows, keys as
 // they stand in the file, all in one transaction; the tables it does not hold keep their rows.
-// The rows are read from the file again and inserted a batch at a time. When the database
-// refuses a statement, or the file no longer reads as it was checked, nothing is changed: false,
-// with a French message in *error (the driver's words after it when the database refused).
+// The rows are read from the file again and inserted a batch at a time, each statement within
+// the largest the server takes. When the database refuses a statement, a row is too large for
+// any statement the server takes, or the file no longer reads as it was checked, nothing is
+// changed: false, with a French message in *error (the driver's words after it when the
+// database refused). Nothing of the restore is held once it returns.
 bool apply(Database& db, const BackupFile::Content& content, QString* error);
 
 }  // namespace DatabaseRestore

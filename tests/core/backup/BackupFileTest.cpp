@@ -310,6 +310,27 @@ TEST_F(BackupFileTest, SeparatorLikeValuesAreWrittenWhereTheyCannotBeMisread) {
   EXPECT_TRUE(file.contains("\r\n4#;#04/07/2005#;#Mr.#;###;#;##;##;#1 rue"));
 }
 
+TEST_F(BackupFileTest, ATableWhoseReadIsCutShortStopsTheBackupAndLeavesNoFile) {
+  BackupFixture::fill(*db);
+  // A second configuration row, so that the read can be cut before the table's end.
+  db->exec(QStringLiteral("INSERT INTO configuration (id_configuration) VALUES (2)"));
+  BackupFixture::writeFile(path("base.bkx"), "ancienne sauvegarde\r\n");
+  QString error;
+  // The connection is closed and opened again once the first row is written: the rows after it
+  // cannot be fetched any more.
+  EXPECT_FALSE(backup(path("base.bkx"), &error, [&](const Query&) {
+    Database::shared().close();
+    db->openShared();
+  }));
+  EXPECT_TRUE(
+      error.startsWith(QStringLiteral("La table « configuration » ne peut pas être lue :\n\n"
+                                      "La lecture des lignes a été interrompue avant leur fin.")))
+      << error.toStdString();
+  EXPECT_TRUE(error.endsWith(QStringLiteral("\n\nLa sauvegarde n'a pas été faite."))) << error.toStdString();
+  EXPECT_EQ(BackupFixture::contents(path("base.bkx")), QByteArray("ancienne sauvegarde\r\n"));
+  EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("base.bkx")});
+}
+
 TEST_F(BackupFileTest, AFileThatCannotBeWrittenOrATableThatCannotBeReadStopsTheBackup) {
   BackupFixture::fill(*db);
   QString error;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -55,6 +56,13 @@ qint64 memory(const char* figure) {
       return line.mid(6).trimmed().split(' ')[0].toLongLong() * 1024;
   }
   return -1;
+}
+
+// The bytes that the process's memory allocator has handed out and not yet been given back: what
+// the program holds, whether or not the allocator keeps the freed pages.
+qint64 heldBytes() {
+  const struct mallinfo2 figures = mallinfo2();
+  return static_cast<qint64>(figures.uordblks + figures.hblkhd);
 }
 
 // The peak becomes what the process holds now.
@@ -329,32 +337,91 @@ TEST_F(DatabaseRestoreTest, ManyAndLargeRowsAreAllInserted) {
             QStringLiteral("3/3"));
 }
 
-TEST_F(DatabaseRestoreTest, ALargeFileIsRestoredWithoutHoldingItOrItsValuesWhole) {
-  // About 12 MB of documents, written a line at a time.
-  const QByteArray contenu = QByteArray("REF;D\xe9signation de l'article;1;2,500;20;0|").repeated(70);
-  {
-    QFile file(path("grande.bkx"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("TABLE#FACTURE\r\n");
-    for (int id = 1; id <= 4000; ++id) {
-      file.write(QByteArray::number(id) + "#;#" + QByteArray::number(id) +
-                 "#;#Facture#;#4#;#Client;#;#01/02/2026#;#" + "03/02/2026#;#Ch\xe8que#;#" + contenu +
-                 "#;#0#;#0#;##;#0#;##;#\r\n");
+TEST_F(DatabaseRestoreTest, ALargeFileIsRestoredWithinAboutOneBatchOfMemoryAndNothingIsHeldAfter) {
+  const QByteArray line = "REF;D\xe9signation de l'article;1;2,500;20;0|";
+  struct Case {
+    const char* name;
+    int rows;
+    int (*contentBytes)(int id);  // the size of the row's lines, in the file
+  } cases[] = {
+      // About 12 MB, in batches of as many rows each.
+      {"rows of one size", 4000, [](int) { return 70 * 43; }},
+      // About 24 MB, whose batches hold more or fewer rows, each another statement.
+      {"rows of 10 to 70 KB", 600, [](int id) { return 10000 + (id * 7919) % 60001; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    qint64 contentBytes = 0;  // the lines' bytes once stored (é takes two)
+    {
+      QFile file(path("grande.bkx"));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("TABLE#FACTURE\r\n");
+      for (int id = 1; id <= c.rows; ++id) {
+        const QByteArray contenu =
+            line.repeated(c.contentBytes(id) / line.size() + 1).left(c.contentBytes(id));
+        contentBytes += contenu.size() + contenu.count('\xe9');
+        file.write(QByteArray::number(id) + "#;#" + QByteArray::number(id) +
+                   "#;#Facture#;#4#;#Client;#;#01/02/2026#;#" + "03/02/2026#;#Ch\xe8que#;#" + contenu +
+                   "#;#0#;#0#;##;#0#;##;#\r\n");
+      }
     }
+    const qint64 size = QFileInfo(path("grande.bkx")).size();
+    ASSERT_GT(size, 10'000'000);
+    ASSERT_TRUE(resetPeak());
+    const qint64 before = memory("VmRSS");
+    const qint64 heldBefore = heldBytes();
+    {
+      const BackupFile::ReadResult read = BackupFile::read(path("grande.bkx"));
+      ASSERT_TRUE(read.content) << read.error.toStdString();
+      QString error;
+      ASSERT_TRUE(DatabaseRestore::apply(Database::shared(), *read.content, &error)) << error.toStdString();
+    }
+    // The peak above what the process held before is the batch under way, whatever the file's
+    // size and its rows' sizes: its values, the driver's copies of them and their compressed
+    // packet, beside the piece of the file being read.
+    EXPECT_LT(memory("VmHWM") - before, std::min<qint64>(size, 8 * DatabaseRestore::kBatchBytes));
+    // Once done, the restore holds nothing: neither values nor prepared statements of its own.
+    EXPECT_LT(heldBytes() - heldBefore, DatabaseRestore::kBatchBytes / 2);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT CONCAT(COUNT(*), '/', SUM(LENGTH(contenu))) FROM facture")),
+              QStringLiteral("%1/%2").arg(c.rows).arg(contentBytes));
   }
-  const qint64 size = QFileInfo(path("grande.bkx")).size();
-  ASSERT_GT(size, 10'000'000);
-  ASSERT_TRUE(resetPeak());
-  const qint64 before = memory("VmRSS");
-  const BackupFile::ReadResult read = BackupFile::read(path("grande.bkx"));
-  ASSERT_TRUE(read.content) << read.error.toStdString();
+}
+
+TEST_F(DatabaseRestoreTest, EveryStatementFitsTheLargestTheServerTakes) {
+  // The server takes statements of 1 MB at most; the program's connection, opened anew, gets that
+  // limit, and the server's setting is put back at once for the other connections.
+  const QString setting = db->scalar(QStringLiteral("SELECT @@GLOBAL.max_allowed_packet"));
+  TestDatabase::admin(QStringLiteral("SET GLOBAL max_allowed_packet = 1048576"));
+  db->openShared();
+  TestDatabase::admin(QStringLiteral("SET GLOBAL max_allowed_packet = ") + setting);
+  Query limit = Database::shared().run(QStringLiteral("SELECT @@max_allowed_packet AS bytes"));
+  ASSERT_TRUE(limit.next()) << limit.error().toStdString();
+  ASSERT_EQ(limit.integer("bytes"), 1048576);
+
+  const auto document = [](int id, const QByteArray& contenu) {
+    return QByteArray::number(id) + "#;#" + QByteArray::number(id) +
+           "#;#Facture#;#4#;#Client;#;#01/02/2026#;#03/02/2026#;#Ch\xe8que#;#" + contenu +
+           "#;#0#;#0#;##;#0#;##;#\r\n";
+  };
+  // 300 rows of 15 KB, and among them one row of nearly the whole limit, which goes alone.
+  QByteArray file = "TABLE#FACTURE\r\n";
+  for (int id = 1; id <= 300; ++id) file += document(id, QByteArray(id == 150 ? 1'000'000 : 15'000, 'x'));
   QString error;
-  ASSERT_TRUE(DatabaseRestore::apply(Database::shared(), *read.content, &error)) << error.toStdString();
-  // The peak above what the process held before stays under the file's size.
-  EXPECT_LT(memory("VmHWM") - before, size);
-  EXPECT_EQ(db->scalar(QStringLiteral("SELECT CONCAT(COUNT(*), '/', SUM(contenu = ?)) FROM facture"),
-                       {QString::fromLatin1(contenu).replace(QChar(0xe9), QStringLiteral("é"))}),
-            QStringLiteral("4000/4000"));
+  ASSERT_TRUE(restore(file, &error)) << error.toStdString();
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT CONCAT(COUNT(*), '/', SUM(LENGTH(contenu))) FROM facture")),
+            QStringLiteral("300/%1").arg(299 * 15'000 + 1'000'000));
+
+  // A row that no statement the server takes can hold is refused by its line, and nothing changes.
+  const QString before = BackupFixture::snapshot(*db);
+  EXPECT_FALSE(restore("TABLE#PAYS\r\nNulle part\r\nTABLE#FACTURE\r\n" + document(1, "R;D;1;2;20;0|") +
+                           document(2, QByteArray(1'100'000, 'x')),
+                       &error));
+  EXPECT_EQ(error,
+            QStringLiteral("La ligne 5 du fichier (table « facture ») est trop longue pour le serveur de "
+                           "base de données : elle demande une instruction de 1100375 octets, et le "
+                           "serveur n'en accepte pas plus de 1048576 (son réglage max_allowed_packet)."
+                           "\n\nLa restauration n'a pas été faite : la base n'a pas été modifiée."));
+  EXPECT_EQ(BackupFixture::snapshot(*db), before);
 }
 
 TEST_F(DatabaseRestoreTest, AFileChangedOnceCheckedIsRefusedAndChangesNothing) {
@@ -370,6 +437,10 @@ TEST_F(DatabaseRestoreTest, AFileChangedOnceCheckedIsRefusedAndChangesNothing) {
            "colonne « id_categorie » la valeur « neuf », qui n'est pas un nombre entier.\n\n"
            "La restauration n'a pas été faite : la base n'a pas été modifiée.")},
       {"a header line moved", "TABLE#PAYS\r\nNulle part\r\nAutre part\r\nTABLE#CATEGORIE\r\n8#;#X\r\n",
+       QStringLiteral("Le fichier « %1 » a été modifié pendant la restauration.\n\n"
+                      "La restauration n'a pas été faite : la base n'a pas été modifiée.")
+           .arg(path("restaurer.bkx"))},
+      {"a value changed, the size kept", "TABLE#PAYS\r\nNulle part\r\nTABLE#CATEGORIE\r\n8#;#X\r\n9#;#Z\r\n",
        QStringLiteral("Le fichier « %1 » a été modifié pendant la restauration.\n\n"
                       "La restauration n'a pas été faite : la base n'a pas été modifiée.")
            .arg(path("restaurer.bkx"))},
