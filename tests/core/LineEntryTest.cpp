@@ -3,8 +3,8 @@
 #include <array>
 
 #include "core/DocumentText.h"
-#include "core/LineEntry.h"
 #include "core/MessageStyle.h"
+#include "core/LineEntry.h"
 #include "core/PurchaseTotal.h"
 
 namespace {
@@ -106,52 +106,33 @@ TEST(LineEntry, StoredLinesTheStripRefusesAreKeptAsThePrintoutReadsThem) {
     const char* price2;                                  // the unit price and the amount with two
     const char* amount2;
   } cases[] = {
-      {"R1;Prestation;1;100,000;20",
-       {"R1", "Prestation", "1", "100,000", "100,000", "", "20"},
-       "100,00",
-       "100,00"},
-      {"R1;Prestation;abc;100,000;20;0",
-       {"R1", "Prestation", "abc", "100,000", "0,000", "0", "20"},
-       "100,00",
-       "0,00"},
+      {"R1;Prestation;1;100,000;20", {"R1", "Prestation", "1", "100,000", "100,000", "", "20"}, "100,00", "100,00"},
+      {"R1;Prestation;abc;100,000;20;0", {"R1", "Prestation", "abc", "100,000", "0,000", "0", "20"}, "100,00", "0,00"},
       {"R1;Prestation;1;12a;20;0", {"R1", "Prestation", "1", "0,000", "0,000", "0", "20"}, "0,00", "0,00"},
-      {";Sans référence;2;5;20;0",
-       {"", "Sans référence", "2", "5,000", "10,000", "0", "20"},
-       "5,00",
-       "10,00"},
+      {";Sans référence;2;5;20;0", {"", "Sans référence", "2", "5,000", "10,000", "0", "20"}, "5,00", "10,00"},
       {"R1;Prestation;2;1.5;20;5%", {"R1", "Prestation", "2", "0,000", "0,000", "5%", "20"}, "0,00", "0,00"},
       // "1.5" is no number for the register and the printout: the editor reads it as they do.
-      {"R1;Prestation;1.5;10;20;0",
-       {"R1", "Prestation", "1.5", "10,000", "0,000", "0", "20"},
-       "10,00",
-       "0,00"},
+      {"R1;Prestation;1.5;10;20;0", {"R1", "Prestation", "1.5", "10,000", "0,000", "0", "20"}, "10,00", "0,00"},
       // A seventh field would be lost at the next save.
-      {"R1;Prestation;2;10;20;0;x",
-       {"R1", "Prestation", "2", "10,000", "20,000", "0", "20"},
-       "10,00",
-       "20,00"},
+      {"R1;Prestation;2;10;20;0;x", {"R1", "Prestation", "2", "10,000", "20,000", "0", "20"}, "10,00", "20,00"},
+  };
+  // The row's cells with three decimals, and its unit price and amount with two.
+  const auto expectRow = [](const Case& c, const LineEntry::Cells& three, const LineEntry::Cells& two) {
+    for (int i = 0; i < LineEntry::kColumns; ++i) EXPECT_EQ(three[i], QString::fromUtf8(c.cells[i])) << i;
+    EXPECT_EQ(two[LineEntry::kUnitPrice], QString::fromUtf8(c.price2));
+    EXPECT_EQ(two[LineEntry::kAmount], QString::fromUtf8(c.amount2));
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     const DocumentText::Line line = DocumentText::readLine(QString::fromUtf8(c.stored));
     EXPECT_NE(LineEntry::enterStored(line, 3).refusal, Refusal::None);
-    const LineEntry::Cells three = LineEntry::keptCells(line, 3);
-    const LineEntry::Cells two = LineEntry::keptCells(line, 2);
-    for (int i = 0; i < LineEntry::kColumns; ++i) EXPECT_EQ(three[i], QString::fromUtf8(c.cells[i])) << i;
-    EXPECT_EQ(two[LineEntry::kUnitPrice], QString::fromUtf8(c.price2));
-    EXPECT_EQ(two[LineEntry::kAmount], QString::fromUtf8(c.amount2));
+    expectRow(c, LineEntry::keptCells(line, 3), LineEntry::keptCells(line, 2));
   }
   // Lines the strip takes again as they are loaded: the price excluding VAT, any rate kept, the
   // discount's number; each gets the row the strip shows for it.
   const Case entered[] = {
-      {"R1;Prestation;1,5;10;20;05",
-       {"R1", "Prestation", "1,5", "10,000", "15,000", "5", "20"},
-       "10,00",
-       "15,00"},
-      {"R1;Prestation;2;10,000;abc;0",
-       {"R1", "Prestation", "2", "10,000", "20,000", "0", "abc"},
-       "10,00",
-       "20,00"},
+      {"R1;Prestation;1,5;10;20;05", {"R1", "Prestation", "1,5", "10,000", "15,000", "5", "20"}, "10,00", "15,00"},
+      {"R1;Prestation;2;10,000;abc;0", {"R1", "Prestation", "2", "10,000", "20,000", "0", "abc"}, "10,00", "20,00"},
       {"R;D;-1;0,0005;0;150", {"R", "D", "-1", "0,001", "-0,001", "150", "0"}, "0,00", "0,00"},
   };
   for (const Case& c : entered) {
@@ -160,23 +141,17 @@ TEST(LineEntry, StoredLinesTheStripRefusesAreKeptAsThePrintoutReadsThem) {
     const LineEntry::Result three = LineEntry::enterStored(line, 3);
     const LineEntry::Result two = LineEntry::enterStored(line, 2);
     ASSERT_EQ(three.refusal, Refusal::None);
-    for (int i = 0; i < LineEntry::kColumns; ++i)
-      EXPECT_EQ(three.cells[i], QString::fromUtf8(c.cells[i])) << i;
-    EXPECT_EQ(two.cells[LineEntry::kUnitPrice], QString::fromUtf8(c.price2));
-    EXPECT_EQ(two.cells[LineEntry::kAmount], QString::fromUtf8(c.amount2));
+    expectRow(c, three.cells, two.cells);
   }
 }
 
 TEST(LineEntry, TheKeptLinesAreNamedInOneMessage) {
-  const LineEntry::Message one =
-      LineEntry::keptLinesMessage({{2, QStringLiteral("R1;Prestation;1;100,000;20")}});
-  EXPECT_EQ(one.text,
-            QStringLiteral("Une ligne de cette pièce ne peut pas être lue : un de ses champs manque ou "
-                           "n'est pas un nombre, ou elle en a plus de six.\n\nLigne 2 : "
-                           "R1;Prestation;1;100,000;20\n\nElle est "
-                           "affichée telle que l'impression la lit : un champ qui n'est pas un nombre y "
-                           "compte pour 0. Elle sera enregistrée sans changement, sauf si vous la "
-                           "supprimez."));
+  const LineEntry::Message one = LineEntry::keptLinesMessage({{2, QStringLiteral("R1;Prestation;1;100,000;20")}});
+  EXPECT_EQ(one.text, QStringLiteral("Une ligne de cette pièce ne peut pas être lue : un de ses champs manque ou "
+                                     "n'est pas un nombre, ou elle en a plus de six.\n\nLigne 2 : R1;Prestation;1;100,000;20\n\nElle est "
+                                     "affichée telle que l'impression la lit : un champ qui n'est pas un nombre y "
+                                     "compte pour 0. Elle sera enregistrée sans changement, sauf si vous la "
+                                     "supprimez."));
   EXPECT_EQ(one.style, MsgStyle::Exclamation);
   const LineEntry::Message two =
       LineEntry::keptLinesMessage({{1, QStringLiteral("a;b;x;1;20;0")}, {4, QStringLiteral("%1;c")}});
