@@ -126,30 +126,37 @@ std::optional<RefusedEntry> firstFailedCheck(const ClientEntry& e, ClientAction 
   return std::nullopt;
 }
 
+const std::vector<ClientField>& clientFields() {
+  static const std::vector<ClientField> fields = {
+      {"Nom", "nom", &ClientRow::nom},
+      {"Prénom", "prenom", &ClientRow::prenom},
+      {"Nom Société", "societe", &ClientRow::societe},
+      {"Adresse", "adresse", &ClientRow::adresse},
+      {"Code postal", "code_postal", &ClientRow::code_postal},
+      {"Ville", "ville", &ClientRow::ville},
+      {"Pays", "pays", &ClientRow::pays},
+      {"Tél.Fixe", "tel_fixe", &ClientRow::tel_fixe},
+      {"Tél. GSM", "tel_port", &ClientRow::tel_port},
+      {"Fax", "fax", &ClientRow::fax},
+      {"Email", "email", &ClientRow::email},
+      {"RCS", "rcs", &ClientRow::rcs},
+      {"TVA Intra", "tva", &ClientRow::tva}};
+  return fields;
+}
+
+QString clientCaption(QString ClientRow::*text) {
+  for (const ClientField& field : clientFields()) {
+    if (field.text == text) return QString::fromUtf8(field.caption);
+  }
+  return QString();
+}
+
 std::optional<QString> typedTextRefusal(const ClientEntry& e) {
   const ClientRow row = rowOf(e);
-  struct Column {
-    const char* field;  // the client file's caption
-    const char* column;
-    const QString& text;
-  };
-  const Column columns[] = {{"Nom", "nom", row.nom},
-                            {"Prénom", "prenom", row.prenom},
-                            {"Nom Société", "societe", row.societe},
-                            {"Adresse", "adresse", row.adresse},
-                            {"Code postal", "code_postal", row.code_postal},
-                            {"Ville", "ville", row.ville},
-                            {"Pays", "pays", row.pays},
-                            {"Tél.Fixe", "tel_fixe", row.tel_fixe},
-                            {"Tél. GSM", "tel_port", row.tel_port},
-                            {"Fax", "fax", row.fax},
-                            {"Email", "email", row.email},
-                            {"RCS", "rcs", row.rcs},
-                            {"TVA Intra", "tva", row.tva}};
   std::vector<TypedText::Field> fields;
-  for (const Column& c : columns) {
-    fields.push_back(
-        {QString::fromUtf8(c.field), c.text, QStringLiteral("client"), QString::fromLatin1(c.column)});
+  for (const ClientField& f : clientFields()) {
+    fields.push_back({QString::fromUtf8(f.caption), row.*f.text, QStringLiteral("client"),
+                      QString::fromLatin1(f.column)});
   }
   if (std::optional<QString> refused = TypedText::refusal(fields)) return refused;
   return TypedText::refusal(DocumentText::composeFicheClient(row));

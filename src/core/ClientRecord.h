@@ -32,6 +32,17 @@ struct ClientRow {
   static ClientRow from(const Query& query);
 };
 
+// A typed text of a client row: its column and the client file's caption for it.
+struct ClientField {
+  const char* caption;
+  const char* column;
+  QString ClientRow::*text;
+};
+// The typed texts of a client row, in column order.
+const std::vector<ClientField>& clientFields();
+// The client file's caption of one of them.
+QString clientCaption(QString ClientRow::*text);
+
 // How a client stands in a client list: key "#" + id, its text and its picture key.
 struct ClientListEntry {
   QString key;

@@ -70,20 +70,19 @@ TypedText::Composed composeFicheClient(const ClientRow& c) {
   TypedText::Composed fiche{.what = QStringLiteral("la fiche du client que garde chaque pièce"),
                             .table = QStringLiteral("facture"),
                             .column = QStringLiteral("client")};
-  // The client file's names of the fields.
+  // Each text is named by the client file's caption for it.
+  const auto add = [&](QString ClientRow::*text) { fiche.add(clientCaption(text), c.*text); };
   if (!c.societe.isEmpty()) {
-    fiche.add(QStringLiteral("Nom Société"), c.societe);
+    add(&ClientRow::societe);
   } else {
-    fiche.add(QStringLiteral("Nom"), c.nom);
+    add(&ClientRow::nom);
     fiche.glue(QStringLiteral(" "));
-    fiche.add(QStringLiteral("Prénom"), c.prenom);
+    add(&ClientRow::prenom);
   }
   fiche.glue(QStringLiteral(";"));
-  const std::pair<const char*, const QString*> rest[] = {
-      {"Adresse", &c.adresse}, {"Code postal", &c.code_postal}, {"Ville", &c.ville}, {"Tél.Fixe", &c.tel_fixe},
-      {"Tél. GSM", &c.tel_port}, {"Fax", &c.fax},           {"Email", &c.email}};
-  for (const auto& [field, text] : rest) {
-    fiche.add(QString::fromUtf8(field), *text);
+  for (QString ClientRow::*text : {&ClientRow::adresse, &ClientRow::code_postal, &ClientRow::ville,
+                                   &ClientRow::tel_fixe, &ClientRow::tel_port, &ClientRow::fax, &ClientRow::email}) {
+    add(text);
     fiche.glue(QStringLiteral(";"));
   }
   return fiche;
