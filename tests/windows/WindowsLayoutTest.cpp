@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTest>
 #include <algorithm>
@@ -106,21 +108,87 @@ bool drawnOver(const QWidget* upper, const QWidget* lower) {
   return false;
 }
 
-// The controls a user sees: those that no opaque control drawn over them covers whole.
-std::vector<const QWidget*> seenControls(const QWidget* window) {
+// Layers that a window keeps beneath an opaque frame drawn over them on purpose, while the user
+// cannot reach them: each pair is the frame hidden (with all it holds) and the frame over it.
+using HiddenLayers = std::vector<std::pair<const QWidget*, const QWidget*>>;
+
+// The opaque control drawn over `w` that covers it whole, if any.
+const QWidget* coverOf(const QWidget* w, const std::vector<const QWidget*>& shown, const QWidget* window) {
+  for (const QWidget* cover : shown) {
+    if (cover != w && cover->autoFillBackground() && !holds(cover, w) && !holds(w, cover) && drawnOver(cover, w) &&
+        inWindow(cover, window).contains(inWindow(w, window)))
+      return cover;
+  }
+  return nullptr;
+}
+
+// The controls a user sees: the shown controls, less those of a layer hidden on purpose beneath
+// the frame drawn over it. Any other shown control that an opaque control drawn over it covers
+// whole is hidden from a user who needs it.
+std::vector<const QWidget*> seenControls(const QWidget* window, const HiddenLayers& hidden, QStringList& found) {
   const QWidget* content = window;
   if (auto* mainWindow = qobject_cast<const QMainWindow*>(window)) content = mainWindow->centralWidget();
   std::vector<const QWidget*> shown;
   collectControls(content, window, shown);
   std::vector<const QWidget*> seen;
   for (const QWidget* w : shown) {
-    const bool covered = std::any_of(shown.begin(), shown.end(), [&](const QWidget* cover) {
-      return cover != w && cover->autoFillBackground() && !holds(cover, w) && !holds(w, cover) &&
-             drawnOver(cover, w) && inWindow(cover, window).contains(inWindow(w, window));
+    const QWidget* cover = coverOf(w, shown, window);
+    if (!cover) {
+      seen.push_back(w);
+      continue;
+    }
+    const bool onPurpose = std::any_of(hidden.begin(), hidden.end(), [&](const auto& layer) {
+      return cover == layer.second && (w == layer.first || holds(layer.first, w));
     });
-    if (!covered) seen.push_back(w);
+    if (!onPurpose) found << QStringLiteral("hidden: ") + nameOf(w, window) + QStringLiteral("  under  ") + nameOf(cover, window);
   }
   return seen;
+}
+
+// Seen controls that a click on their centre does not reach: the window finds another control
+// there, drawn over them (a frame drawn after what it surrounds takes the click), or nothing (a
+// control outside its frame or its window). A frame itself is not clicked: its caption is read.
+void findUnreachable(const std::vector<const QWidget*>& seen, const QWidget* window, QStringList& found) {
+  for (const QWidget* w : seen) {
+    if (isFrame(w)) continue;
+    const QWidget* there = window->childAt(inWindow(w, window).center());
+    if (there != w && !(there && holds(w, there)))
+      found << QStringLiteral("unreachable: ") + nameOf(w, window) + QStringLiteral("  a click on its centre reaches  ") +
+                   (there ? nameOf(there, window) : QStringLiteral("nothing"));
+  }
+}
+
+// Where a frame's caption is drawn, in the window; empty for a frame without one.
+QRect captionOf(const QWidget* w, const QWidget* window) {
+  auto* box = qobject_cast<const QGroupBox*>(w);
+  if (!box || (box->title().isEmpty() && !box->isCheckable())) return {};
+  QStyleOptionGroupBox option;
+  option.initFrom(box);
+  option.text = box->title();
+  option.textAlignment = box->alignment();
+  option.lineWidth = 1;
+  option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+  if (box->isCheckable()) option.subControls |= QStyle::SC_GroupBoxCheckBox;
+  if (box->isFlat()) option.features |= QStyleOptionFrame::Flat;
+  QRect caption = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+  if (box->isCheckable())
+    caption |= box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, box);
+  return caption.translated(box->mapTo(window, QPoint(0, 0)));
+}
+
+// Seen controls laid over a seen frame's caption, whether the frame holds them or not: the
+// caption is read, so nothing may lie over it. A frame drawn beneath the whole captioned frame
+// (a panel it lies on) only surrounds it.
+void findCoveredCaptions(const std::vector<const QWidget*>& seen, const QWidget* window, QStringList& found) {
+  for (const QWidget* frame : seen) {
+    const QRect caption = captionOf(frame, window);
+    if (caption.isEmpty()) continue;
+    for (const QWidget* w : seen) {
+      const bool beneath = isFrame(w) && inWindow(w, window).contains(inWindow(frame, window)) && !drawnOver(w, frame);
+      if (w != frame && !holds(w, frame) && !beneath && inWindow(w, window).intersects(caption))
+        found << QStringLiteral("over the caption of ") + nameOf(frame, window) + QStringLiteral(": ") + nameOf(w, window);
+    }
+  }
 }
 
 // Seen controls that overlap one another in the window, a frame and what it holds excepted.
@@ -168,13 +236,25 @@ void findCutTexts(const std::vector<const QWidget*>& seen, const QWidget* window
   }
 }
 
-// Everything wrong with what the user sees of a window as it stands.
-QStringList layoutProblems(const QWidget* window) {
-  const std::vector<const QWidget*> seen = seenControls(window);
+// Everything wrong with what the user sees of a window as it stands, the layers it hides on
+// purpose left out.
+QStringList layoutProblems(const QWidget* window, const HiddenLayers& hidden = {}) {
   QStringList found;
+  const std::vector<const QWidget*> seen = seenControls(window, hidden, found);
+  findUnreachable(seen, window, found);
+  findCoveredCaptions(seen, window, found);
   findOverlaps(seen, window, found);
   findCutTexts(seen, window, found);
   return found;
+}
+
+// The layers a window hides on purpose as it stands: while the chart's tab is selected, the
+// statistics window may keep its dashboard frame shown beneath the chart frame, which lies in
+// front of it at the same place; a click on the dashboard's tab brings the dashboard back.
+HiddenLayers hiddenLayers(const QWidget* window) {
+  auto* stats = qobject_cast<const FormStats*>(window);
+  if (stats && stats->TabStrip1->currentIndex() == 1) return {{stats->frm_tdbj, stats->frm_ca}};
+  return {};
 }
 
 class WindowsLayoutTest : public EditorTest {
@@ -239,57 +319,105 @@ class WindowsLayoutTest : public EditorTest {
 
 }  // namespace
 
-TEST(WindowsLayoutCheck, ComparesControlsOfEveryParentAndReadsWrappedCaptions) {
+TEST(WindowsLayoutCheck, FindsHiddenUnreachableAndOverlappingControlsCoveredFrameCaptionsAndCutTexts) {
   // Small windows made for the check: what it must find, and what it must let pass.
   struct Case {
     const char* name;
-    std::function<void(QWidget&)> build;
+    // Builds the window and names the layers it hides on purpose.
+    std::function<HiddenLayers(QWidget&)> build;
     int problems;
   };
   const Case cases[] = {
-      {"a line edit laid over a button inside a frame",
-       [](QWidget& w) {
+      {"a line edit laid over a button inside a frame, taking its clicks",
+       [](QWidget& w) -> HiddenLayers {
          auto* frame = new QGroupBox(&w);
          frame->setGeometry(10, 10, 200, 100);
          (new QPushButton(QStringLiteral("OK"), frame))->setGeometry(10, 20, 80, 25);
          (new QLineEdit(&w))->setGeometry(20, 30, 80, 25);
+         return {};
        },
-       1},
-      {"a frame and the button it holds",
-       [](QWidget& w) {
-         auto* frame = new QGroupBox(&w);
+       2},
+      {"a frame with its caption and the button it holds",
+       [](QWidget& w) -> HiddenLayers {
+         auto* frame = new QGroupBox(QStringLiteral("Cadre"), &w);
          frame->setGeometry(10, 10, 200, 100);
-         (new QPushButton(QStringLiteral("OK"), frame))->setGeometry(10, 20, 80, 25);
+         (new QPushButton(QStringLiteral("OK"), frame))->setGeometry(10, 30, 80, 25);
+         return {};
        },
        0},
       {"a caption under an opaque frame drawn over it",
-       [](QWidget& w) {
+       [](QWidget& w) -> HiddenLayers {
          (new QLabel(QStringLiteral("Dessous"), &w))->setGeometry(20, 30, 80, 20);
          auto* frame = new QGroupBox(&w);
          frame->setAutoFillBackground(true);
          frame->setGeometry(10, 10, 200, 100);
          (new QPushButton(QStringLiteral("OK"), frame))->setGeometry(10, 20, 80, 25);
+         return {};
+       },
+       1},
+      {"a button beneath a frame without a background drawn over it, which takes its clicks",
+       [](QWidget& w) -> HiddenLayers {
+         (new QPushButton(QStringLiteral("OK"), &w))->setGeometry(20, 30, 80, 25);
+         (new QGroupBox(&w))->setGeometry(10, 10, 200, 100);
+         return {};
+       },
+       1},
+      {"a frame kept on purpose with what it holds beneath an opaque frame in front of it",
+       [](QWidget& w) -> HiddenLayers {
+         std::vector<const QWidget*> layer;
+         for (const char* title : {"Dessous", "Devant"}) {
+           auto* frame = new QGroupBox(QString::fromUtf8(title), &w);
+           frame->setAutoFillBackground(true);
+           frame->setGeometry(10, 10, 200, 100);
+           (new QPushButton(QStringLiteral("OK"), frame))->setGeometry(10, 30, 80, 25);
+           layer.push_back(frame);
+         }
+         return {{layer[0], layer[1]}};
        },
        0},
+      {"a button laid over the caption of a frame drawn before it",
+       [](QWidget& w) -> HiddenLayers {
+         (new QGroupBox(QStringLiteral("Cadre"), &w))->setGeometry(10, 10, 200, 100);
+         (new QPushButton(QStringLiteral("OK"), &w))->setGeometry(12, 10, 80, 20);
+         return {};
+       },
+       1},
+      {"a button held by a frame over its caption",
+       [](QWidget& w) -> HiddenLayers {
+         auto* frame = new QGroupBox(QStringLiteral("Cadre"), &w);
+         frame->setGeometry(10, 10, 200, 100);
+         (new QPushButton(QStringLiteral("OK"), frame))->setGeometry(4, 0, 80, 20);
+         return {};
+       },
+       1},
+      {"a button held by a frame, its centre outside the frame",
+       [](QWidget& w) -> HiddenLayers {
+         auto* frame = new QGroupBox(&w);
+         frame->setGeometry(10, 10, 100, 50);
+         (new QPushButton(QStringLiteral("OK"), frame))->setGeometry(80, 20, 80, 25);
+         return {};
+       },
+       1},
       {"a caption wrapped to two lines in one line's height",
-       [](QWidget& w) {
+       [](QWidget& w) -> HiddenLayers {
          auto* label = new QLabel(QStringLiteral("Une phrase trop longue pour tenir sur une ligne"), &w);
          label->setWordWrap(true);
          label->setGeometry(10, 10, 120, 18);
+         return {};
        },
        1},
   };
   for (const Case& c : cases) {
     QWidget window;
     window.resize(300, 200);
-    c.build(window);
+    const HiddenLayers hidden = c.build(window);
     window.show();
-    EXPECT_EQ(layoutProblems(&window).size(), c.problems)
-        << c.name << ": " << layoutProblems(&window).join(u'\n').toStdString();
+    const QStringList problems = layoutProblems(&window, hidden);
+    EXPECT_EQ(problems.size(), c.problems) << c.name << ": " << problems.join(u'\n').toStdString();
   }
 }
 
-TEST_F(WindowsLayoutTest, NoTwoSeenControlsOverlapAndEveryCaptionFitsInEveryLayerAndTab) {
+TEST_F(WindowsLayoutTest, EveryControlIsSeenAndReachedAndNoneOverlapsAFrameCaptionOrAnotherInEveryLayerAndTab) {
   storeDocuments();
   Form1& f = main();
   f.show();
@@ -350,7 +478,7 @@ TEST_F(WindowsLayoutTest, NoTwoSeenControlsOverlapAndEveryCaptionFitsInEveryLaye
     QWidget* window = s.open();
     window->show();
     QCoreApplication::processEvents();
-    for (const QString& problem : layoutProblems(window))
+    for (const QString& problem : layoutProblems(window, hiddenLayers(window)))
       ADD_FAILURE() << s.name << ": " << problem.toStdString();
     // Back to the main window alone, each editor emptied as its cancel leaves it and enabled
     // again as the closing of its side window leaves it.
