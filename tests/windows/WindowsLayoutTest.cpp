@@ -375,6 +375,19 @@ TEST(WindowsLayoutCheck, FindsHiddenUnreachableAndOverlappingControlsCoveredFram
          return {{layer[0], layer[1]}};
        },
        0},
+      {"a button of the window beneath the frame in front, outside the layer hidden on purpose",
+       [](QWidget& w) -> HiddenLayers {
+         (new QPushButton(QStringLiteral("Fermer"), &w))->setGeometry(100, 70, 80, 25);
+         std::vector<const QWidget*> layer;
+         for (const char* title : {"Dessous", "Devant"}) {
+           auto* frame = new QGroupBox(QString::fromUtf8(title), &w);
+           frame->setAutoFillBackground(true);
+           frame->setGeometry(10, 10, 200, 100);
+           layer.push_back(frame);
+         }
+         return {{layer[0], layer[1]}};
+       },
+       1},
       {"a button laid over the caption of a frame drawn before it",
        [](QWidget& w) -> HiddenLayers {
          (new QGroupBox(QStringLiteral("Cadre"), &w))->setGeometry(10, 10, 200, 100);
