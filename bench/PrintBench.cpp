@@ -1,11 +1,15 @@
-// Printing a 500-line invoice (20 lines in a small run): its pages laid out as operations, and the
-// same pages written to a PDF file. No database: the document is given as the print run reads it.
+// Printing a 500-line invoice (45 lines in a small run, still three pages, so that the page breaks
+// are drawn either way): its pages laid out as operations, and the same pages written to a PDF file.
+// No database: the document is given as the print run reads it.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 #include "BenchRun.h"
@@ -15,7 +19,10 @@
 
 namespace {
 
-const int kLines = BenchRun::sized(500, 20);
+const int kLines = BenchRun::sized(500, 45);
+// The pages the printout must have: those its lines fill at 20 lines a page, and at least two in
+// either run, so that the page breaks are part of what is measured. A printout with fewer fails.
+const int kPages = std::max(2, (kLines + 19) / 20);
 
 // The printing tests' invoice with its lines and payments.
 PrintedDocument invoice() {
@@ -39,6 +46,14 @@ PrintSettings settings() {
   s.logo = QFileInfo(QStringLiteral(BREVIX_SCHEMA_FILE)).absolutePath() +
            QStringLiteral("/../resources/Images/Logo.bmp");
   return s;
+}
+
+// The pages of a PDF file: its page objects.
+int pdfPages(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return 0;
+  static const QRegularExpression page(QStringLiteral("/Type\\s*/Page\\b(?!s)"));
+  return static_cast<int>(QString::fromLatin1(file.readAll()).count(page));
 }
 
 void BM_Layout(benchmark::State& state) {
@@ -76,7 +91,12 @@ int main(int argc, char** argv) {
   QString error;
   if (!PrintRenderer::writePdf(PrintLayout::operations(invoice(), settings()), pdf, &error))
     BenchRun::fail(error);
+  const double milliseconds = t.nsecsElapsed() / 1e6;
+  if (pageCount(ops) < kPages)
+    BenchRun::fail(QStringLiteral("the layout has %1 pages, not %2").arg(pageCount(ops)).arg(kPages));
+  if (pdfPages(pdf) < kPages)
+    BenchRun::fail(QStringLiteral("the PDF has %1 pages, not %2").arg(pdfPages(pdf)).arg(kPages));
   std::printf("%d lines: %d pages, %zu operations, PDF of %lld bytes in %.1f ms\n", kLines, pageCount(ops),
-              ops.size(), static_cast<long long>(QFileInfo(pdf).size()), t.nsecsElapsed() / 1e6);
+              ops.size(), static_cast<long long>(QFileInfo(pdf).size()), milliseconds);
   return BenchRun::status();
 }

@@ -7,16 +7,27 @@
 
 namespace PrintStore {
 
-Query configuration(const Database& db) {
-  return db.run(QStringLiteral("SELECT * FROM configuration"));
+bool rereadConfiguration(const Database& db, Configuration& config, QString* error) {
+  Configuration reread = config;
+  Query rows = db.run(QStringLiteral("SELECT * FROM configuration"));
+  while (rows.next()) ConfigurationStore::read(rows, reread, {QStringLiteral("calculatrice")});
+  if (!rows.ok()) {
+    *error = rows.error();
+    return false;
+  }
+  config = reread;
+  return true;
 }
 
-bool markPrinted(const Database& db, int idFacture) {
-  return db.run(QStringLiteral("UPDATE facture SET est_imprime = 'oui' WHERE id_facture = ?"), {idFacture})
-      .ok();
+WriteResult markPrinted(const Database& db, int idFacture) {
+  return WriteResult::of(
+      db.run(QStringLiteral("UPDATE facture SET est_imprime = 'oui' WHERE id_facture = ?"), {idFacture}),
+      true);
 }
 
-PrintedDocument read(const Database& db, int idFacture) {
+Read read(const Database& db, int idFacture) {
+  const auto unread = [](Read::Part part, const Query& q) { return Read{std::nullopt, part, q.error()}; };
+
   PrintedDocument d;
   int numero = 0;
   int idClient = 0;
@@ -37,7 +48,9 @@ PrintedDocument read(const Database& db, int idFacture) {
     d.acompte = facture.text("acompte");
     d.comments = facture.text("commentaires").replace(QStringLiteral("#;R;#"), QStringLiteral(" - "));
   }
-  if (found) d.numeroAffiche = DocumentKind::numeroAffiche(d.kind, numero);
+  if (!facture.ok()) return unread(Read::Part::Document, facture);
+  if (!found) return {};
+  d.numeroAffiche = DocumentKind::numeroAffiche(d.kind, numero);
   const QStringList fields = snapshot.split(u';');
   auto field = [&fields](int i) { return i < fields.size() ? fields[i] : QString(); };
   d.clientName = field(0);
@@ -50,13 +63,15 @@ PrintedDocument read(const Database& db, int idFacture) {
     d.rcs = client.text("rcs");
     d.tva = client.text("tva");
   }
+  if (!client.ok()) return unread(Read::Part::Client, client);
 
   if (d.kind == DocumentKind::kFacture) {
     Query versements = db.run(QStringLiteral("SELECT * FROM versement WHERE id_facture = ?"), {idFacture});
     // A payment whose amount is not a number counts as 0.
     while (versements.next()) d.payments += NumberText::valueOr0(versements.text("montant"));
+    if (!versements.ok()) return unread(Read::Part::Payments, versements);
   }
-  return d;
+  return {d, std::nullopt, {}};
 }
 
 }  // namespace PrintStore

@@ -44,7 +44,10 @@ TEST_F(PrintStoreTest, AnInvoiceIsReadWithItsClientNumbersAndPayments) {
   payment(1, "pas un nombre");  // counts as 0
   payment(2, "1000,00");        // another document's
 
-  const PrintedDocument d = PrintStore::read(Database::shared(), 1);
+  const PrintStore::Read read = PrintStore::read(Database::shared(), 1);
+  ASSERT_TRUE(read.document);
+  EXPECT_FALSE(read.unread);
+  const PrintedDocument& d = *read.document;
   EXPECT_EQ(d.kind, QStringLiteral("Facture"));
   EXPECT_EQ(d.numeroAffiche, QStringLiteral("F000012"));
   EXPECT_EQ(d.date, QStringLiteral("05/12/2026"));
@@ -68,7 +71,7 @@ TEST_F(PrintStoreTest, ADateWithADayMonthOrYear0IsPrintedAsStored) {
         std::pair{"0000-00-00", "00/00/0000"}}) {
     db->exec(QStringLiteral("UPDATE facture SET date_creation = ? WHERE id_facture = 1"),
              {QString::fromUtf8(stored)});
-    EXPECT_EQ(PrintStore::read(Database::shared(), 1).date, QString::fromUtf8(printed)) << stored;
+    EXPECT_EQ(PrintStore::read(Database::shared(), 1).document->date, QString::fromUtf8(printed)) << stored;
   }
 }
 
@@ -79,44 +82,88 @@ TEST_F(PrintStoreTest, OnlyInvoicesCountTheirPayments) {
     ++id;
     document(id, kind, id, 5);
     payment(id, "10,00");
-    const PrintedDocument d = PrintStore::read(Database::shared(), id);
+    const PrintedDocument d = PrintStore::read(Database::shared(), id).document.value();
     EXPECT_EQ(d.kind, QString::fromUtf8(kind));
     EXPECT_DOUBLE_EQ(d.payments, 0) << kind;
     EXPECT_TRUE(d.rcs.isEmpty());
     EXPECT_TRUE(d.tva.isEmpty());
   }
-  EXPECT_EQ(PrintStore::read(Database::shared(), 1).numeroAffiche, QStringLiteral("D000001"));
-  EXPECT_EQ(PrintStore::read(Database::shared(), 2).numeroAffiche, QStringLiteral("B000002"));
-  EXPECT_EQ(PrintStore::read(Database::shared(), 3).numeroAffiche, QStringLiteral("A000003"));
+  EXPECT_EQ(PrintStore::read(Database::shared(), 1).document->numeroAffiche, QStringLiteral("D000001"));
+  EXPECT_EQ(PrintStore::read(Database::shared(), 2).document->numeroAffiche, QStringLiteral("B000002"));
+  EXPECT_EQ(PrintStore::read(Database::shared(), 3).document->numeroAffiche, QStringLiteral("A000003"));
 }
 
-TEST_F(PrintStoreTest, ADeletedClientOrDocumentLeavesItsValuesEmpty) {
+TEST_F(PrintStoreTest, ADeletedClientLeavesItsNumbersEmptyAndADeletedDocumentReadsAsNone) {
   document(1, "Facture", 1, 99);  // no client 99 any more: the snapshot still names it
-  PrintedDocument d = PrintStore::read(Database::shared(), 1);
-  EXPECT_EQ(d.clientName, QStringLiteral("Durand SA"));
-  EXPECT_TRUE(d.rcs.isEmpty());
-  EXPECT_TRUE(d.tva.isEmpty());
+  const PrintStore::Read read = PrintStore::read(Database::shared(), 1);
+  ASSERT_TRUE(read.document);
+  EXPECT_EQ(read.document->clientName, QStringLiteral("Durand SA"));
+  EXPECT_TRUE(read.document->rcs.isEmpty());
+  EXPECT_TRUE(read.document->tva.isEmpty());
 
-  d = PrintStore::read(Database::shared(), 42);
-  EXPECT_TRUE(d.kind.isEmpty());
-  EXPECT_TRUE(d.numeroAffiche.isEmpty());
-  EXPECT_TRUE(d.clientName.isEmpty());
-  EXPECT_TRUE(d.contenu.isEmpty());
-  EXPECT_DOUBLE_EQ(d.payments, 0);
+  const PrintStore::Read gone = PrintStore::read(Database::shared(), 42);
+  EXPECT_FALSE(gone.document);
+  EXPECT_FALSE(gone.unread);
+  EXPECT_TRUE(gone.error.isEmpty());
+}
+
+TEST_F(PrintStoreTest, AReadThatDoesNotFinishGivesNothingButWhatFailed) {
+  document(1, "Facture", 1, 4);
+  payment(1, "70,00");
+  using Part = PrintStore::Read::Part;
+  for (const auto& [table, part] : {std::pair{"facture", Part::Document}, std::pair{"client", Part::Client},
+                                    std::pair{"versement", Part::Payments}}) {
+    SCOPED_TRACE(table);
+    db->exec(QStringLiteral("RENAME TABLE %1 TO %1_cache").arg(QLatin1String(table)));
+    const PrintStore::Read read = PrintStore::read(Database::shared(), 1);
+    db->exec(QStringLiteral("RENAME TABLE %1_cache TO %1").arg(QLatin1String(table)));
+    EXPECT_FALSE(read.document);
+    ASSERT_TRUE(read.unread);
+    EXPECT_EQ(*read.unread, part);
+    EXPECT_TRUE(read.error.contains(QStringLiteral("%1' doesn't exist").arg(QLatin1String(table))))
+        << read.error.toStdString();
+  }
+}
+
+TEST_F(PrintStoreTest, AConfigurationThatCannotBeReadLeavesTheSettingsAsTheyWere) {
+  Configuration config;
+  config.politesse = QStringLiteral("Avant");
+  config.calculatrice = QStringLiteral("/usr/bin/true");
+  QString error;
+  db->exec(
+      QStringLiteral("UPDATE configuration SET politesse = 'Bien à vous.', calculatrice = '/bin/false'"));
+  ASSERT_TRUE(PrintStore::rereadConfiguration(Database::shared(), config, &error)) << error.toStdString();
+  EXPECT_EQ(config.politesse, QStringLiteral("Bien à vous."));
+  EXPECT_EQ(config.encart_avoir, QStringLiteral("AVOIR"));
+  EXPECT_EQ(config.calculatrice, QStringLiteral("/usr/bin/true"));
+
+  db->exec(QStringLiteral("UPDATE configuration SET politesse = 'Après'"));
+  db->exec(QStringLiteral("RENAME TABLE configuration TO configuration_cache"));
+  EXPECT_FALSE(PrintStore::rereadConfiguration(Database::shared(), config, &error));
+  db->exec(QStringLiteral("RENAME TABLE configuration_cache TO configuration"));
+  EXPECT_TRUE(error.contains(QStringLiteral("configuration' doesn't exist"))) << error.toStdString();
+  EXPECT_EQ(config.politesse, QStringLiteral("Bien à vous."));
 }
 
 TEST_F(PrintStoreTest, MarkingPrintedWritesOnlyThatDocument) {
   document(1, "Devis", 1, 4);
   document(2, "Devis", 2, 4);
-  EXPECT_TRUE(PrintStore::markPrinted(Database::shared(), 2));
+  EXPECT_TRUE(PrintStore::markPrinted(Database::shared(), 2).done());
   EXPECT_EQ(
       db->scalar(QStringLiteral("SELECT GROUP_CONCAT(HEX(est_imprime) ORDER BY id_facture) FROM facture")),
       QStringLiteral(",6F7569"));
-  EXPECT_TRUE(PrintStore::markPrinted(Database::shared(), 2));  // printed again, it stays so
+  EXPECT_TRUE(PrintStore::markPrinted(Database::shared(), 2).done());  // printed again, it stays so
   EXPECT_EQ(db->scalar(QStringLiteral("SELECT est_imprime FROM facture WHERE id_facture = 2")),
             QStringLiteral("oui"));
+  EXPECT_EQ(PrintStore::markPrinted(Database::shared(), 42).status, WriteResult::Status::Missing);
 
-  Query config = PrintStore::configuration(Database::shared());
-  ASSERT_TRUE(config.next());
-  EXPECT_EQ(config.text("encart_avoir"), QStringLiteral("AVOIR"));
+  // A marking the database refuses is told with its words.
+  db->exec(
+      QStringLiteral("CREATE TRIGGER pas_imprime BEFORE UPDATE ON facture FOR EACH ROW "
+                     "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'marquage refusé'"));
+  const WriteResult refused = PrintStore::markPrinted(Database::shared(), 1);
+  db->exec(QStringLiteral("DROP TRIGGER pas_imprime"));
+  EXPECT_EQ(refused.status, WriteResult::Status::Refused);
+  EXPECT_TRUE(refused.error.contains(QStringLiteral("marquage refusé"))) << refused.error.toStdString();
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT est_imprime FROM facture WHERE id_facture = 1")), QString());
 }

@@ -430,3 +430,93 @@ TEST_F(PrintRunTest, QtsPrintingWindowsSpeakFrench) {
   EXPECT_EQ(seen.value(1), QStringLiteral("Imprimer"));
   EXPECT_TRUE(seen.contains(QStringLiteral("Annuler")));
 }
+
+TEST_F(PrintRunTest, AReadThatDoesNotFinishOrARefusedMarkingIsSaidOnceAndNothingIsPrinted) {
+  writeConfig(db->lockableAccount());
+  document(2, "Facture", 12, lines(10));  // 120,00 with the VAT, 132,50 with the carriage
+  db->exec(
+      QStringLiteral("INSERT INTO versement (id_facture, date_versement, mode_paiement, montant) VALUES "
+                     "(2, '2026-12-06', 'Chèque', '70,00')"));
+  Form1& f = mainWindow();
+  const auto renamed = [this](const char* table) {
+    return std::pair<std::function<void()>, std::function<void()>>{
+        [this, table] { db->exec(QStringLiteral("RENAME TABLE %1 TO %1_cache").arg(QLatin1String(table))); },
+        [this, table] { db->exec(QStringLiteral("RENAME TABLE %1_cache TO %1").arg(QLatin1String(table))); }};
+  };
+  struct Case {
+    const char* name;
+    std::pair<std::function<void()>, std::function<void()>> change;  // made before the click, undone after
+    const char* says;    // how the message starts; empty: no message, and the document prints
+    const char* driver;  // what the message holds of the driver's words
+  } cases[] = {
+      {"configuration unreadable", renamed("configuration"),
+       "La configuration n'a pas pu être lue pour l'impression :\n\n", "configuration' doesn't exist"},
+      {"document unreadable", renamed("facture"),
+       "La pièce commerciale n'a pas pu être lue pour l'impression :\n\n", "facture' doesn't exist"},
+      {"client unreadable", renamed("client"),
+       "La fiche du client de la pièce commerciale n'a pas pu être lue pour l'impression :\n\n",
+       "client' doesn't exist"},
+      {"payments unreadable", renamed("versement"),
+       "Les versements de la facture n'ont pas pu être lus pour l'impression :\n\n",
+       "versement' doesn't exist"},
+      {"server stopped",
+       {[this] {
+          db->lockAccount(true);
+          TestDatabase::killShared();
+        },
+        [this] { db->lockAccount(false); }},
+       "La configuration n'a pas pu être lue pour l'impression :\n\n",
+       "La base de données est injoignable."},
+      {"marking refused",
+       {[this] {
+          db->exec(
+              QStringLiteral("CREATE TRIGGER pas_imprime BEFORE UPDATE ON facture FOR EACH ROW "
+                             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'marquage refusé'"));
+        },
+        [this] { db->exec(QStringLiteral("DROP TRIGGER pas_imprime")); }},
+       "L'opération a été refusée par la base de données :\n\n",
+       "marquage refusé"},
+      {"document deleted from another workstation",
+       {[this] { db->exec(QStringLiteral("DELETE FROM facture WHERE id_facture = 2")); },
+        [this] { document(2, "Facture", 12, lines(10)); }},
+       "Cette pièce commerciale n'existe plus.",
+       ""},
+      // The deposit prints as the document stores it: the deposit rows are not read.
+      {"deposits unreadable", renamed("acompte"), "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db->exec(QStringLiteral("UPDATE facture SET est_imprime = ''"));
+    QTest::mouseClick(f.btn_rafraichir, Qt::LeftButton);
+    clickRow(f, 2);
+    ASSERT_TRUE(f.btn_imprimer->isVisible());
+    ASSERT_TRUE(f.btn_imprimer->isEnabled());
+    boxes.shown.clear();
+    preview.shown.clear();
+    c.change.first();
+    if (*c.says) boxes.answer(MsgResult::Ok);
+    QTest::mouseClick(f.btn_imprimer, Qt::LeftButton);
+    c.change.second();
+
+    if (!*c.says) {
+      EXPECT_TRUE(boxes.shown.empty());
+      ASSERT_EQ(preview.shown.size(), 1u);
+      const QStringList texts = textsOf(preview.shown[0].operations);
+      EXPECT_TRUE(texts.contains(QStringLiteral("70,00")));  // the payments
+      EXPECT_TRUE(texts.contains(QStringLiteral("62,50")));  // 132,50 less 70,00 paid
+      EXPECT_TRUE(texts.contains(QStringLiteral("RCS: Lyon B 123")));
+      EXPECT_EQ(db->scalar(QStringLiteral("SELECT est_imprime FROM facture WHERE id_facture = 2")),
+                QStringLiteral("oui"));
+      continue;
+    }
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+    EXPECT_EQ(boxes.shown[0].style, MsgStyle::Exclamation);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QString::fromUtf8(c.says)))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8(c.driver)))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(preview.shown.empty());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT est_imprime FROM facture WHERE id_facture = 2")), QString());
+  }
+}
