@@ -66,21 +66,37 @@ Query find(int id) {
       {id});
 }
 
-std::optional<QString> ficheClient(const Database& db, int id, QString* error) {
+namespace {
+
+// The snapshot of client `id` with the client file's field of each of its texts; an empty one
+// when no client has that id; nothing, with the driver's words in *error, when the read is refused.
+std::optional<TypedText::Composed> composedFiche(const Database& db, int id, QString* error) {
   Query c = db.run(QStringLiteral("SELECT * FROM client WHERE id_client = ?"), {id});
   if (!c.ok()) {
     *error = c.error();
     return std::nullopt;
   }
-  if (!c.next()) return QString();
+  if (!c.next()) return TypedText::Composed{};
+  return DocumentText::composeFicheClient(ClientRow::from(c));
+}
+
+}  // namespace
+
+std::optional<QString> ficheClient(const Database& db, int id, QString* error) {
+  const std::optional<TypedText::Composed> fiche = composedFiche(db, id, error);
+  if (!fiche) return std::nullopt;
   // A client stored before its texts were checked together may make a snapshot that a backup
   // could not hold: the document is then not stored, and the client file says which texts.
-  const TypedText::Composed fiche = DocumentText::composeFicheClient(ClientRow::from(c));
-  if (const std::optional<QString> refused = TypedText::refusal(fiche)) {
+  if (const std::optional<QString> refused = TypedText::refusal(*fiche)) {
     *error = *refused;
     return std::nullopt;
   }
-  return fiche.value;
+  return fiche->value;
+}
+
+std::optional<QString> ficheClientRefusal(const Database& db, int id, QString* error) {
+  const std::optional<TypedText::Composed> fiche = composedFiche(db, id, error);
+  return fiche ? TypedText::refusal(*fiche) : std::nullopt;
 }
 
 Query countries() {

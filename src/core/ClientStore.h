@@ -35,6 +35,10 @@ Query find(int id);
 // refused, or with the refusal that names the client's texts when a backup could not hold the
 // snapshot.
 std::optional<QString> ficheClient(const Database& db, int id, QString* error);
+// The refusal that names the client file's texts of client `id` whose snapshot a backup could
+// not hold; nothing when it can be stored or no client has that id, and nothing with the
+// driver's words in *error when the read is refused.
+std::optional<QString> ficheClientRefusal(const Database& db, int id, QString* error);
 
 // The countries of the country box, by name.
 Query countries();

@@ -73,7 +73,7 @@ const std::vector<EditorKind>& all() {
        .noteName = QStringLiteral("Avoir"),
        .referencePickerWord = QStringLiteral("avoir"),
        .clientPickerWord = QStringLiteral("Avoir"),
-       .clientFileCall = QString(),
+       .clientFileCall = QStringLiteral("appel_avoir"),
        .depositKind = QString(),
        .hasPayments = false,
        .transformsInto = {},

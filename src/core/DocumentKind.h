@@ -26,7 +26,8 @@ struct EditorKind {
   QString noteName;             // how a transformation's note names it
   QString referencePickerWord;  // the reference picker's `type_piece`
   QString clientPickerWord;     // the client picker's `type_piece`
-  QString clientFileCall;       // the client file's flag for its editor; empty: none
+  QString clientFileCall;       // the client file's flag for its editor (the credit note opens the file only
+                                // to correct its client); empty: none
   QString depositKind;          // the deposit window's `type_piece`; empty: no deposits
   bool hasPayments = false;     // the payment window serves it as well
   QStringList transformsInto;   // the kinds its editor makes from a stored document

@@ -100,22 +100,33 @@ std::optional<QString> refusal(const std::vector<Field>& fields) {
   return std::nullopt;
 }
 
-std::optional<QString> commentsRefusal(const QString& name, const QString& typed, Qt::CaseSensitivity markerCase) {
-  QString asTyped = typed;
-  asTyped.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  const QString stored = DocumentText::encodeComments(typed);
+std::optional<QString> keptCommentsRefusal(const QString& name, const QString& stored) {
   Composed c{.what = QStringLiteral("les commentaires tels qu'ils sont enregistrés (chaque retour à la ligne y "
                                     "devient « #;R;# »)"),
              .table = QStringLiteral("facture"),
              .column = QStringLiteral("commentaires")};
   c.add(name, stored);
-  if (std::optional<QString> refused = refusal(c)) return refused;
-  if (DocumentText::decodeComments(stored, markerCase) != asTyped) {
+  return refusal(c);
+}
+
+std::optional<QString> commentsRefusal(const QString& name, const QString& typed) {
+  QString asTyped = typed;
+  asTyped.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  const QString stored = DocumentText::encodeComments(typed);
+  if (std::optional<QString> refused = keptCommentsRefusal(name, stored)) return refused;
+  // A comment travels from a quote to its order and invoice: every reader must read it back as
+  // typed. The quote and order editors, the printout and the mail merge find the mark as written,
+  // the invoice and credit-note editors in any letter case.
+  for (const Qt::CaseSensitivity markerCase : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+    if (DocumentText::decodeComments(stored, markerCase) == asTyped) continue;
+    const qsizetype typedMark = asTyped.indexOf(QStringLiteral("#;R;#"), 0, Qt::CaseInsensitive);
+    const QString mark = typedMark < 0 ? QStringLiteral("#;R;#") : asTyped.mid(typedMark, 5);
     return QStringLiteral(
-               "Le champ « %1 » ne peut pas être enregistré tel qu'il est saisi : « #;R;# » y marque un retour à "
-               "la ligne, si bien que le texte ne serait pas relu comme vous l'avez écrit.\n\nModifiez ce "
-               "texte, puis recommencez.")
-        .arg(name);
+               "Le champ « %1 » ne peut pas être enregistré tel qu'il est saisi : « %2 » y marque un retour à "
+               "la ligne (en majuscules comme en minuscules pour les factures et les avoirs), si bien que le "
+               "texte ne serait pas relu comme vous l'avez écrit, ni dans cette pièce ni dans celles qui en "
+               "seront faites.\n\nModifiez ce texte, puis recommencez.")
+        .arg(name, mark);
   }
   return std::nullopt;
 }

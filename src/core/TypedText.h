@@ -51,9 +51,12 @@ std::optional<QString> refusal(const std::vector<Field>& fields);
 std::optional<QString> refusal(const Composed& composed);
 
 // Comments typed in a multi-line box, stored with each line break written "#;R;#": refused when
-// the stored text would not read back as typed (a "#;R;#" typed as text, or "#;R;" before a line
-// break), or when a backup could not hold it. `markerCase`: whether the editor reads "#;r;#" as
-// a line break too.
-std::optional<QString> commentsRefusal(const QString& name, const QString& typed, Qt::CaseSensitivity markerCase);
+// a reader of the stored text would not read it back as typed (a "#;R;#" typed as text, in any
+// letter case, since the invoice and credit-note editors read "#;r;#" too; or "#;R;" before a
+// line break), or when a backup could not hold it.
+std::optional<QString> commentsRefusal(const QString& name, const QString& typed);
+// Comments the user did not change, written back as they were read: refused only when a backup
+// could not hold them.
+std::optional<QString> keptCommentsRefusal(const QString& name, const QString& stored);
 
 }  // namespace TypedText

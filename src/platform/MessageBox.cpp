@@ -2,14 +2,62 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
 
+// The window that the program put in front last: raised, or activated by the window system.
+// The window system activates a window some time after the program asks for it, so a message
+// shown meanwhile (an editor that opens with a message, its opener disabled behind it) would
+// otherwise belong to the opener, which the window system brings back in front once the message
+// is closed.
+class FrontWindow final : public QObject {
+ public:
+  static FrontWindow& get() {
+    static FrontWindow* tracker = [] {
+      auto* t = new FrontWindow;
+      qApp->installEventFilter(t);
+      return t;
+    }();
+    return *tracker;
+  }
+
+  // The window the message belongs to: the active one while it can take the user's input (a
+  // disabled window is waiting for another it opened), else the enabled window put in front last.
+  QWidget* now() const {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible() && active->isEnabled()) return active;
+    if (last_ && last_->isVisible() && last_->isEnabled()) return last_;
+    return active;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ZOrderChange || event->type() == QEvent::WindowActivate) {
+      auto* widget = qobject_cast<QWidget*>(watched);
+      if (widget && widget->isWindow() && !qobject_cast<QMessageBox*>(widget) &&
+          !(widget->windowType() == Qt::Popup || widget->windowType() == Qt::ToolTip)) {
+        last_ = widget;
+      }
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> last_;
+};
+
+// Follows the windows from the program's start, before any message is shown.
+void followFrontWindow() { FrontWindow::get(); }
+Q_COREAPP_STARTUP_FUNCTION(followFrontWindow)
+
 class ScreenMessageBoxes final : public MessageBoxes {
  public:
   MsgResult show(const MessageRequest& r) override {
-    QMessageBox box(QApplication::activeWindow());
+    const QPointer<QWidget> front = FrontWindow::get().now();
+    QMessageBox box(front);
     box.setWindowTitle(r.title);
     box.setText(r.text);
     switch (r.style & 0x70) {
@@ -18,16 +66,22 @@ class ScreenMessageBoxes final : public MessageBoxes {
       case MsgStyle::Information: box.setIcon(QMessageBox::Information); break;
       default: box.setIcon(QMessageBox::NoIcon); break;
     }
+    QPushButton* yes = nullptr;
     if ((r.style & 0x0F) == MsgStyle::YesNo) {
-      QPushButton* yes = box.addButton(QStringLiteral("Oui"), QMessageBox::YesRole);
+      yes = box.addButton(QStringLiteral("Oui"), QMessageBox::YesRole);
       box.addButton(QStringLiteral("Non"), QMessageBox::NoRole);
       box.setDefaultButton(yes);
-      box.exec();
-      return box.clickedButton() == yes ? MsgResult::Yes : MsgResult::No;
+    } else {
+      box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     }
-    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.exec();
-    return MsgResult::Ok;
+    // The window that was in front stays in front, whatever the window system activates next.
+    if (front && front->isVisible() && front->isEnabled()) {
+      front->raise();
+      front->activateWindow();
+    }
+    if (!yes) return MsgResult::Ok;
+    return box.clickedButton() == yes ? MsgResult::Yes : MsgResult::No;
   }
 };
 

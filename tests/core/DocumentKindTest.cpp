@@ -14,7 +14,7 @@ TEST(EditorKinds, EveryWordNamesItsEditorsRow) {
       {"Devis", "D000012", "devis", "Devis", "appel_devis", "Devis"},
       {"Bon de commande", "B000012", "bon de commande", "BonDeCommande", "appel_bdc", "Bon de commande"},
       {"Facture", "F000012", "facture", "Facture", "appel_facture", "Facture"},
-      {"Avoir", "A000012", "avoir", "Avoir", "", ""},
+      {"Avoir", "A000012", "avoir", "Avoir", "appel_avoir", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);

@@ -118,26 +118,37 @@ TEST(TypedText, AComposedValueNamesTheFieldsThatMakeItsFault) {
       << TypedText::refusal(longValue)->toStdString();
 }
 
-TEST(TypedText, CommentsMustReadBackAsTypedAndFitABackup) {
+TEST(TypedText, CommentsMustReadBackAsTypedByEveryReaderAndFitABackup) {
+  // Every reader: the quote and order editors and the printout find the line-break mark as
+  // written, the invoice and credit-note editors in any letter case.
   struct Case {
     const char* typed;
-    Qt::CaseSensitivity markerCase;
+    const char* mark;  // the mark the refusal names; nullptr: not refused for it
     bool refused;
   } const cases[] = {
-      {"Remise\nsuite", Qt::CaseSensitive, false},
-      {"Remise #\nsuite", Qt::CaseSensitive, false},         // "Remise ##;R;#suite" reads back
-      {"Remise #;\nsuite", Qt::CaseSensitive, true},         // "Remise #;#;R;#suite" holds "#;#"
-      {"Remise\n;# suite", Qt::CaseSensitive, true},         // "Remise#;R;#;# suite" holds "#;#"
-      {"voir #;R;# plus bas", Qt::CaseSensitive, true},      // read back as a line break
-      {"a #;R;\nsuite", Qt::CaseSensitive, true},            // read back as "a \n;R;#suite"
-      {"voir #;r;# plus bas", Qt::CaseInsensitive, true},    // the invoice editor reads it as a line break
-      {"voir #;r;# plus bas", Qt::CaseSensitive, false},
-      {"ligne\r\nsuivante", Qt::CaseSensitive, false},
+      {"Remise\nsuite", nullptr, false},
+      {"Remise #\nsuite", nullptr, false},          // "Remise ##;R;#suite" reads back
+      {"Remise #;\nsuite", nullptr, true},          // "Remise #;#;R;#suite" holds "#;#"
+      {"Remise\n;# suite", nullptr, true},          // "Remise#;R;#;# suite" holds "#;#"
+      {"voir #;R;# plus bas", "#;R;#", true},       // read back as a line break
+      {"a #;R;\nsuite", "#;R;#", true},             // read back as "a \n;R;#suite"
+      {"voir#;r;#annexe", "#;r;#", true},           // the invoice editor reads it as a line break
+      {"voir #;R;\n#annexe", "#;R;#", true},        // "#;R;#;R;##annexe"
+      {"voir #;r;\n#annexe", "#;R;#", true},        // the invoice editor reads "#;r;#" there
+      {"ligne\r\nsuivante", nullptr, false},
+      {"Prix\u00a0: 50\u00a0\u20ac\nR\u00e9gl\u00e9", nullptr, false},  // no-break spaces are stored
+      {"#;R;\n#", "#;R;#", true},
+      {"#;R #\n;R;#", nullptr, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    EXPECT_EQ(TypedText::commentsRefusal(QStringLiteral("Commentaires"), QString::fromUtf8(c.typed), c.markerCase)
-                  .has_value(),
-              c.refused);
+    const std::optional<QString> refused =
+        TypedText::commentsRefusal(QStringLiteral("Commentaires"), QString::fromUtf8(c.typed));
+    ASSERT_EQ(refused.has_value(), c.refused) << refused.value_or(QString()).toStdString();
+    if (!c.mark) continue;
+    EXPECT_TRUE(refused->startsWith(QStringLiteral("Le champ « Commentaires » ne peut pas être enregistré tel qu'il "
+                                                   "est saisi : « %1 » y marque un retour à la ligne")
+                                        .arg(QString::fromUtf8(c.mark))))
+        << refused->toStdString();
   }
 }

@@ -218,6 +218,26 @@ void FormClients::refresh_ListClient() {
   for (const ClientListEntry& entry : ClientStore::listed(filter)) addRow(entry);
 }
 
+void FormClients::showClient(int idClient) {
+  const QString key = QStringLiteral("#%1").arg(idClient);
+  const auto listed = [this, &key]() -> QTreeWidgetItem* {
+    for (int i = 0; i < ListClient->topLevelItemCount(); ++i) {
+      if (ListClient->topLevelItem(i)->data(0, kKeyRole).toString() == key) return ListClient->topLevelItem(i);
+    }
+    return nullptr;
+  };
+  QTreeWidgetItem* row = listed();
+  if (!row) {
+    afficher->setCurrentIndex(afficher->findData(QStringLiteral("R")));
+    refresh_ListClient();
+    row = listed();
+  }
+  if (!row) return;
+  // Selecting the row shows its record.
+  ListClient->setCurrentItem(row);
+  ListClient->scrollToItem(row);
+}
+
 void FormClients::afficher_Click() {
   clear_info();
   refresh_ListClient();
@@ -402,6 +422,7 @@ qint16* FormClients::callerFlag(const QString& call) {
   if (call == QLatin1String("appel_devis")) return &appel_devis;
   if (call == QLatin1String("appel_facture")) return &appel_facture;
   if (call == QLatin1String("appel_bdc")) return &appel_bdc;
+  if (call == QLatin1String("appel_avoir")) return &appel_avoir;
   return nullptr;
 }
 

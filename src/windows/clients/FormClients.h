@@ -28,6 +28,7 @@ class FormClients : public ChildWindow {
   qint16 appel_devis = 0;
   qint16 appel_facture = 0;
   qint16 appel_bdc = 0;
+  qint16 appel_avoir = 0;
   qint16 client_ajoute = 0;
   // The flag that a kind's `clientFileCall` names; nullptr for a name the window does not know.
   qint16* callerFlag(const QString& call);
@@ -37,6 +38,9 @@ class FormClients : public ChildWindow {
   void refresh_ListClient();
   // Reloads the country box, selects "France" and empties the record.
   void clear_info();
+  // Selects the client of this id in the list and shows its record (every client listed when
+  // the chosen filter leaves it out); nothing when no client has that id.
+  void showClient(int idClient);
 
   // ---- Events
   void Form_Load();

@@ -1,6 +1,7 @@
 #include "windows/documents/DocumentEditor.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -96,6 +98,16 @@ QString amountToStore(const QString& boxText, const std::optional<QString>& stor
   const std::optional<QString> typed = NumberText::stored(boxText);
   if (storedText && typed && NumberText::parse(*storedText) == NumberText::parse(*typed)) return *storedText;
   return typed.value_or(QStringLiteral("0"));
+}
+
+// The text of a comment box as typed: each line break "\n" and every other character kept, the
+// no-break space ("Prix : 50 €") included, which the box's plain text would make a plain space.
+QString boxText(const QPlainTextEdit* box) {
+  QString text = box->document()->toRawText();
+  for (QChar& c : text) {
+    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = u'\n';
+  }
+  return text;
 }
 
 // Writes a text into a box only when it differs, keeping the cursor where the user types.
@@ -391,8 +403,10 @@ bool DocumentEditor::refillClients(OnError policy) {
     QString error;
     const std::vector<ClientListEntry> entries = ClientStore::forEditors(&error);
     ok = !failed(error, policy);
-    const bool reselect = mode_modification == 1;
-    const int storedClient = id_client_piece.toInt();
+    // Back from the client file opened to correct the chosen client, that client stays chosen.
+    const bool reselect = mode_modification == 1 || clientChosenBeforeFile_ != 0;
+    const int storedClient = clientChosenBeforeFile_ != 0 ? std::exchange(clientChosenBeforeFile_, 0)
+                                                          : id_client_piece.toInt();
     for (const ClientListEntry& entry : entries) {
       client->addItem(entry.text, entry.key);
       if (reselect && idFromKey(entry.key) == storedClient) client->setCurrentIndex(client->count() - 1);
@@ -498,6 +512,7 @@ void DocumentEditor::modification_layer() {
   id_piece = QString::number(id);
   storedPort_.reset();
   storedDeposit_.reset();
+  storedComments_.reset();
   // The stored row, then the lists: a failure is told once.
   const DatabaseAction action;
   QString error;
@@ -527,6 +542,7 @@ void DocumentEditor::modification_layer() {
   if (depositBox_) depositBox_->setText(row->acompte);
   storedDeposit_ = row->acompte;
   commentaires->setPlainText(DocumentText::decodeComments(row->commentaires, design_.commentMarkerCase));
+  storedComments_ = StoredComments{row->commentaires, boxText(commentaires)};
 
   const std::vector<LineEntry::KeptLine> kept = enterStoredLines(DocumentText::readContenu(row->contenu));
 
@@ -902,6 +918,37 @@ void DocumentEditor::btn_nouveauclient_Click() {
   clients.client_ajoute = 0;
 }
 
+bool DocumentEditor::clientSnapshotAccepted(int idClient) {
+  // The document keeps a snapshot of its client's texts, composed at the save from the client
+  // file: a refusal says where those texts are changed and offers that file, the document staying
+  // on screen as typed. A refused read is met again, and told, by the save itself.
+  QString error;
+  const std::optional<QString> refused = ClientStore::ficheClientRefusal(MainWindow::get().cnx, idClient, &error);
+  if (!refused) return true;
+  const QString text =
+      QStringLiteral("La pièce commerciale n'a pas été enregistrée : les textes en cause sont ceux de la fiche "
+                     "client, que la pièce reprend à chaque enregistrement.\n\n") +
+      *refused +
+      QStringLiteral("\n\nVoulez-vous ouvrir la fiche de ce client pour les corriger ? La pièce reste ouverte "
+                     "telle que vous l'avez saisie : enregistrez-la de nouveau une fois la fiche corrigée.");
+  if (MsgBox(text, MsgStyle::ExclamationYesNo, QStringLiteral("Erreur bloquante")) == MsgResult::Yes) {
+    openClientFile(idClient);
+  }
+  return false;
+}
+
+void DocumentEditor::openClientFile(int idClient) {
+  FormClients& clients = form<FormClients>();
+  openSideWindow(clients);
+  clients.clear_info();
+  clients.refresh_ListClient();
+  if (qint16* called = clients.callerFlag(design_.kind->clientFileCall)) *called = 1;
+  clients.client_ajoute = 0;
+  // When the file hands the editor back, its client list is read again with this client chosen.
+  clientChosenBeforeFile_ = idClient;
+  clients.showClient(idClient);
+}
+
 void DocumentEditor::btn_references_Click() {
   // The choice holds for the next documents too; the editor stays enabled either way.
   MainWindow& main = MainWindow::get();
@@ -939,10 +986,16 @@ void DocumentEditor::btn_enregistrer_Click() {
   // the document's `contenu`, and the comments with their line-break marks.
   const TypedText::Composed contenu = composeGridContenu();
   if (showsRefusal(TypedText::refusal(contenu))) return;
-  if (showsRefusal(TypedText::commentsRefusal(commentsCaption_->text(), commentaires->toPlainText(),
-                                              design_.commentMarkerCase))) {
+  // Comments the user did not change are written back as they were stored, whatever marks they
+  // hold; typed ones must read back as typed in every editor and in the printout.
+  const QString typedComments = boxText(commentaires);
+  const bool commentsKept = mode_modification != 0 && storedComments_ && storedComments_->shown == typedComments;
+  const QString comments = commentsKept ? storedComments_->stored : DocumentText::encodeComments(typedComments);
+  if (showsRefusal(commentsKept ? TypedText::keptCommentsRefusal(commentsCaption_->text(), comments)
+                                : TypedText::commentsRefusal(commentsCaption_->text(), typedComments))) {
     return;
   }
+  if (!clientSnapshotAccepted(idClient)) return;
   if (!design_.saveQuestion.isEmpty() &&
       MsgBox(design_.saveQuestion, MsgStyle::InformationYesNo, QStringLiteral("Confirmation")) != MsgResult::Yes) {
     return;
@@ -958,7 +1011,7 @@ void DocumentEditor::btn_enregistrer_Click() {
   if (depositBox_) {
     draft.acompte = amountToStore(depositBox_->text(), mode_modification != 0 ? storedDeposit_ : std::nullopt);
   }
-  draft.commentaires = DocumentText::encodeComments(commentaires->toPlainText());
+  draft.commentaires = comments;
   completeDraft(draft);
 
   // The save, then the emptied editor and the register: a failure is told once.

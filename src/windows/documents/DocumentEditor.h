@@ -262,6 +262,11 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
   void btn_selection_client_Click();
   void btn_nouveauclient_Click();
   void btn_references_Click();
+  // Checks the client snapshot that the save will compose from the client file; a refusal is
+  // shown, with the offer to open that file on the client.
+  bool clientSnapshotAccepted(int idClient);
+  // Opens the client file on this client, the editor waiting for it with what it holds.
+  void openClientFile(int idClient);
   void btn_enregistrer_Click();
   void amountBoxChanged(const AmountBox& watched);
   void showLogo();
@@ -272,6 +277,15 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
   // same numbers.
   std::optional<QString> storedPort_;
   std::optional<QString> storedDeposit_;
+  // A stored document's comments as stored and as the comment box showed them: written back as
+  // stored while the box holds the same text.
+  struct StoredComments {
+    QString stored;
+    QString shown;
+  };
+  std::optional<StoredComments> storedComments_;
+  // The client chosen when the client file was opened to correct it; 0 when it was not.
+  int clientChosenBeforeFile_ = 0;
   QLabel* secondCurrencyCaption_ = nullptr;
   QLabel* purchaseTotalCaption_ = nullptr;
   QLabel* purchaseTotalUnit_ = nullptr;

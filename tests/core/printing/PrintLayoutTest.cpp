@@ -493,6 +493,28 @@ TEST(PrintLayoutTest, CommentsAndPolitenessWrapAndDropWhatDoesNotFit) {
   EXPECT_TRUE(all.filter(QRegularExpression(",15000\\) 9 ")).isEmpty());
 }
 
+TEST(PrintLayoutTest, AStoredCommentPrintsAsItIsStored) {
+  // The comments as the print run hands them over: a no-break space keeps its words together and
+  // is printed as such; a mark the printout does not read as a line break is printed as stored.
+  const QString nbsp(QChar(0x00A0));
+  struct Case {
+    QString comments;
+    QString printed;
+  } const cases[] = {
+      {QStringLiteral("Prix") + nbsp + QStringLiteral(": 50") + nbsp + QStringLiteral("€ - voir annexe"),
+       QStringLiteral(" Prix") + nbsp + QStringLiteral(": 50") + nbsp + QStringLiteral("€ - voir annexe")},
+      {QStringLiteral("a#;r;#b"), QStringLiteral(" a#;r;#b")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.comments.toStdString());
+    PrintedDocument d = document("Facture", "F000001");
+    d.comments = c.comments;
+    const QStringList all = describe(PrintLayout::operations(d, settings()));
+    EXPECT_TRUE(all.contains("T(375,11125) 8 black \"" + c.printed + "\""));
+    EXPECT_TRUE(all.filter(QRegularExpression("^T\\(375,11350\\) 8 ")).isEmpty());
+  }
+}
+
 TEST(PrintLayoutTest, FooterLinesAreCentredAndAtMostThree) {
   auto words = [](int count, int letters) { return QStringList(count, QString(letters, u'w')).join(u' '); };
   struct Case {

@@ -804,3 +804,72 @@ TEST_F(EditorSaveTest, ANumberTypedInAnAmountBoxIsStoredAsTheProgramWritesIt) {
   EXPECT_EQ(column("port", id), QStringLiteral("4,5"));
   EXPECT_EQ(column("acompte", id), QStringLiteral("12,5"));
 }
+
+TEST_F(EditorSaveTest, AClientWhoseTextsCannotBeKeptTogetherIsCorrectedFromTheEditorWithoutLosingTheDocument) {
+  // Each text is fine alone; joined in a document's client snapshot they hold "#;#".
+  db->exec(QStringLiteral("INSERT INTO client (id_client, date_creation, societe, adresse) "
+                          "VALUES (2, '2026-01-01', 'Studio C#', '#2 rue Haute')"));
+  struct Case {
+    const char* type;
+    int id;  // 0: a new document
+  } const cases[] = {{"Devis", 0}, {"Bon de commande", 11}, {"Facture", 12}, {"Avoir", 13}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    const QString type = QString::fromUtf8(c.type);
+    db->exec(QStringLiteral("UPDATE client SET adresse = '#2 rue Haute' WHERE id_client = 2"));
+    DocumentEditor* opened = nullptr;
+    if (c.id == 0) {
+      opened = &openNew<FormDevis>(1);
+      chooseClient(*opened, 2);
+    } else {
+      document({.id = c.id, .type = c.type, .numero = c.id, .idClient = 2, .idCategorie = 5});
+      opened = &openFromRegister(c.id, type);
+    }
+    DocumentEditor& e = *opened;
+    ASSERT_TRUE(e.isVisible());
+    addLine(e, "2", "15", "20");
+    e.commentaires->setPlainText(QStringLiteral("Livraison le matin"));
+    const int lines = e.ListDevis->topLevelItemCount();
+
+    // Refused, naming the client file's texts, with the offer to open that file.
+    boxes.answer(MsgResult::Yes);
+    press(e.btn_enregistrer);
+    ASSERT_FALSE(boxes.shown.empty());
+    const MessageRequest& refusal = boxes.shown.back();
+    EXPECT_EQ(refusal.title, QStringLiteral("Erreur bloquante"));
+    EXPECT_EQ(refusal.style, MsgStyle::ExclamationYesNo);
+    EXPECT_TRUE(refusal.text.contains(QStringLiteral("fiche client"))) << refusal.text.toStdString();
+    EXPECT_TRUE(refusal.text.contains(QStringLiteral("Les champs « Nom Société » et « Adresse »")))
+        << refusal.text.toStdString();
+    EXPECT_TRUE(refusal.text.contains(QStringLiteral("Voulez-vous ouvrir la fiche de ce client")));
+
+    // The client file shows the client; the editor waits, disabled, with what it holds.
+    FormClients& file = form<FormClients>();
+    ASSERT_TRUE(file.isVisible());
+    EXPECT_FALSE(e.isEnabled());
+    EXPECT_TRUE(e.isVisible());
+    EXPECT_FALSE(main().isEnabled());
+    EXPECT_EQ(file.txt_societe->text(), QStringLiteral("Studio C#"));
+    EXPECT_EQ(file.txt_adresse->text(), QStringLiteral("#2 rue Haute"));
+    QTest::mouseClick(file.txt_adresse, Qt::LeftButton);
+    QTest::keyClick(file.txt_adresse, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(file.txt_adresse, QStringLiteral("2 rue Haute"));
+    press(file.btn_appliquer);
+    press(file.btn_quitter);
+    EXPECT_FALSE(file.isVisible());
+
+    // Back in the editor: the same client, lines and comments; saved this time, with the
+    // snapshot taken from the corrected client.
+    ASSERT_TRUE(e.isEnabled());
+    EXPECT_EQ(e.clientKey(), QStringLiteral("#2"));
+    EXPECT_EQ(e.ListDevis->topLevelItemCount(), lines);
+    EXPECT_EQ(e.commentaires->toPlainText(), QStringLiteral("Livraison le matin"));
+    if (type == QLatin1String("Facture")) boxes.answer(MsgResult::Yes);
+    press(e.btn_enregistrer);
+    EXPECT_FALSE(e.isVisible());
+    const int id = c.id == 0 ? lastId() : c.id;
+    EXPECT_EQ(column("client", id), QStringLiteral("Studio C#;2 rue Haute;;;;;;;"));
+    EXPECT_EQ(column("commentaires", id), QStringLiteral("Livraison le matin"));
+    EXPECT_EQ(boxes.pending(), 0u);
+  }
+}
