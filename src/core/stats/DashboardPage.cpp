@@ -72,7 +72,7 @@ QString amount(double value) {
 // Reads the payments and the deposits (those taken on the document itself) of the month's
 // documents of a listed category, and the month's outflows, over the days that the month's cash
 // result counts: a date with a day 0 shows on the first, and in January one with a month 0 too.
-// Empty text on success, else the database's words.
+// Empty text on success, else the database's words: a read refused or cut short.
 QString readMonth(const Database& db, const StatsDates::Month& month, const std::vector<Category>& categories,
                   MonthRows& rows) {
   const int days = month.first().daysInMonth();
@@ -117,6 +117,8 @@ QString readMonth(const Database& db, const StatsDates::Month& month, const std:
       (source.deposits ? cell.deposits : cell.payments)
           .push_back({*value, CashResult::isCashMode(q.text("mode_paiement"))});
     }
+    // Rows cut short would show part of the month as all of it.
+    if (!q.ok()) return q.error();
   }
 
   Query outflows = db.run(
@@ -130,7 +132,7 @@ QString readMonth(const Database& db, const StatsDates::Month& month, const std:
     rows.outflows[day - 1].push_back(
         {NumberText::parse(outflows.text("montant_sortie")), outflows.text("justificatif_sortie")});
   }
-  return {};
+  return outflows.error();
 }
 
 }  // namespace
@@ -140,9 +142,9 @@ Result build(const Database& db, CashResult::StartingBalance& start, const QStri
   const QString monthName = Months::nameOf(mois);
 
   Query q = db.run(QStringLiteral("SELECT * FROM categorie ORDER BY categorie ASC"));
-  if (!q.ok()) return {{}, q.error()};
   std::vector<Category> categories;
   while (q.next()) categories.push_back({q.integer("id_categorie"), q.text("categorie")});
+  if (!q.ok()) return {{}, q.error()};
 
   const std::optional<StatsDates::Month> month = StatsDates::month(mois, annee);
   MonthRows rows;
