@@ -11,6 +11,7 @@
 #include "core/NumberText.h"
 #include "core/Windows1252.h"
 #include "core/Months.h"
+#include "core/NameList.h"
 #include "core/stats/StatsDates.h"
 
 namespace DashboardPage {
@@ -141,10 +142,11 @@ Result build(const Database& db, CashResult::StartingBalance& start, const QStri
              const QString& annee) {
   const QString monthName = Months::nameOf(mois);
 
-  Query q = db.run(QStringLiteral("SELECT * FROM categorie ORDER BY categorie ASC"));
+  QString refusal;
+  const std::vector<std::pair<int, QString>> read = categoriesWithIds(db, &refusal);
+  if (!refusal.isEmpty()) return {{}, refusal};
   std::vector<Category> categories;
-  while (q.next()) categories.push_back({q.integer("id_categorie"), q.text("categorie")});
-  if (!q.ok()) return {{}, q.error()};
+  for (const auto& [id, name] : read) categories.push_back({id, name});
 
   const std::optional<StatsDates::Month> month = StatsDates::month(mois, annee);
   MonthRows rows;

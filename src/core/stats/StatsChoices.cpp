@@ -1,6 +1,7 @@
 #include "core/stats/StatsChoices.h"
 
 #include "core/Database.h"
+#include "core/NameList.h"
 
 namespace StatsChoices {
 
@@ -16,9 +17,9 @@ Years documentYears(const Database& db) {
 
 Categories categories(const Database& db) {
   Categories r;
-  Query q = db.run(QStringLiteral("SELECT * FROM categorie ORDER BY categorie ASC"));
-  while (q.next()) r.list.push_back({q.integer("id_categorie"), q.text("categorie")});
-  if (!q.ok()) return {{}, q.error()};
+  const std::vector<std::pair<int, QString>> read = categoriesWithIds(db, &r.error);
+  if (!r.error.isEmpty()) return r;
+  for (const auto& [id, name] : read) r.list.push_back({id, name});
   return r;
 }
 

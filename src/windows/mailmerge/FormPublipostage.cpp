@@ -15,6 +15,7 @@
 
 #include "core/Database.h"
 #include "core/DocumentStore.h"
+#include "core/NameList.h"
 #include "core/mailmerge/DocumentGenerator.h"
 #include "core/mailmerge/InvoiceFigures.h"
 #include "platform/BrowseDialog.h"
@@ -191,16 +192,14 @@ void FormPublipostage::achat_categorie_non_Click() {
 
 void FormPublipostage::achat_categorie_oui_Click() {
   ListCategories->clear();
-  Query categories =
-      MainWindow::get().cnx.run(QStringLiteral("SELECT * FROM categorie ORDER BY categorie ASC"));
-  std::vector<std::pair<QString, int>> rows;
-  while (categories.next()) rows.emplace_back(categories.text("categorie"), categories.integer("id_categorie"));
+  QString error;
+  const std::vector<std::pair<int, QString>> categories = categoriesWithIds(MainWindow::get().cnx, &error);
   ListCategories->setEnabled(true);
-  if (!categories.ok()) {
-    reportUnreadable(QStringLiteral("La liste des catégories n'a pas pu être lue"), categories.error());
+  if (!error.isEmpty()) {
+    reportUnreadable(QStringLiteral("La liste des catégories n'a pas pu être lue"), error);
     return;
   }
-  for (const auto& [name, id] : rows) {
+  for (const auto& [id, name] : categories) {
     auto* item = new QListWidgetItem(name, ListCategories);
     item->setData(kKeyRole, u'#' + QString::number(id));
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
