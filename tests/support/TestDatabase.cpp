@@ -12,6 +12,7 @@
 #include <QHash>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 
 namespace {
 
@@ -186,9 +187,14 @@ QString TestDatabase::scalar(const QString& sql, const Values& values) {
 KillWhileRunning::KillWhileRunning(const QString& statement) {
   const int id = TestDatabase::sharedConnectionId();
   const ConnectionSettings settings = TestDatabase::serverSettings();
-  watch_ = std::thread([this, id, settings, statement] {
+  // The watch is on before the run starts: its connection is open when the constructor returns.
+  std::promise<void> watching;
+  std::future<void> ready = watching.get_future();
+  watch_ = std::thread([this, id, settings, statement, watching = std::move(watching)]() mutable {
     Database own(QStringLiteral("kill_while_running"));
-    if (!own.open(settings, &why_)) return;
+    const bool opened = own.open(settings, &why_);
+    watching.set_value();
+    if (!opened) return;
     QElapsedTimer clock;
     clock.start();
     while (!stop_ && clock.elapsed() < 60'000) {
@@ -207,6 +213,7 @@ KillWhileRunning::KillWhileRunning(const QString& statement) {
     }
     why_ = QStringLiteral("the statement was not seen running");
   });
+  ready.wait();
 }
 
 KillWhileRunning::~KillWhileRunning() {
