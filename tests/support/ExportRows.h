@@ -21,4 +21,15 @@ class ExportRows : public InsertedRows {
          idCategorie, transforme});
     return lastId();
   }
+
+  // `count` credit notes created on `created`, numbered from 1, in one statement, each for
+  // 107,64 and linked to the document `linked`.
+  void creditNotes(int count, const QString& created, int linked) {
+    db_.exec(QStringLiteral("INSERT INTO facture (numero_facture, type_facture, id_client, client, date_creation, "
+                            "date_echeance, contenu, port, acompte, id_categorie, transforme) "
+                            "SELECT seq, 'Avoir', 1, CONCAT('Client ', seq, ';;;;;;;;'), ?, ?, "
+                            "'R;Remise;1;100;19,6;10|', '0', '0', 0, ? FROM seq_1_to_%1")
+                 .arg(count),
+             {created, created, QString::number(linked)});
+  }
 };

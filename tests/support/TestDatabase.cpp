@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -11,6 +12,7 @@
 #include <QHash>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 
 namespace {
 
@@ -180,4 +182,48 @@ Query TestDatabase::exec(const QString& sql, const Values& values) {
 QString TestDatabase::scalar(const QString& sql, const Values& values) {
   Query q = exec(sql, values);
   return q.next() ? q.value(0).toString() : QString();
+}
+
+KillWhileRunning::KillWhileRunning(const QString& statement) {
+  const int id = TestDatabase::sharedConnectionId();
+  const ConnectionSettings settings = TestDatabase::serverSettings();
+  // The watch is on before the run starts: its connection is open when the constructor returns.
+  std::promise<void> watching;
+  std::future<void> ready = watching.get_future();
+  watch_ = std::thread([this, id, settings, statement, watching = std::move(watching)]() mutable {
+    Database own(QStringLiteral("kill_while_running"));
+    const bool opened = own.open(settings, &why_);
+    watching.set_value();
+    if (!opened) return;
+    QElapsedTimer clock;
+    clock.start();
+    while (!stop_ && clock.elapsed() < 60'000) {
+      Query running = own.run(QStringLiteral("SELECT COUNT(*) AS n FROM information_schema.PROCESSLIST "
+                                             "WHERE ID = ? AND INFO LIKE ?"),
+                              {id, statement + u'%'});
+      if (!running.next()) {
+        why_ = running.error();
+        return;
+      }
+      if (running.integer("n") == 0) continue;
+      const Query kill = own.run(QStringLiteral("KILL CONNECTION %1").arg(id));
+      killed_ = kill.ok();
+      why_ = kill.error();
+      return;
+    }
+    why_ = QStringLiteral("the statement was not seen running");
+  });
+  ready.wait();
+}
+
+KillWhileRunning::~KillWhileRunning() {
+  stop_ = true;
+  if (watch_.joinable()) watch_.join();
+}
+
+bool KillWhileRunning::killed(QString* why) {
+  stop_ = true;
+  if (watch_.joinable()) watch_.join();
+  if (why) *why = why_;
+  return killed_;
 }

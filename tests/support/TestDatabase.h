@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
+#include <thread>
 
 #include "core/Database.h"
 
@@ -59,4 +61,26 @@ class TimeLimitsForTest {
   ~TimeLimitsForTest() { Database::overrideTimeLimits(std::nullopt); }
   TimeLimitsForTest(const TimeLimitsForTest&) = delete;
   TimeLimitsForTest& operator=(const TimeLimitsForTest&) = delete;
+};
+
+// Another workstation that ends the program's shared connection partway through a long run: on
+// a thread and a connection of its own, it watches the server's list of connections and kills
+// the shared one (KILL CONNECTION) as soon as it shows running a statement that starts with
+// `statement`. It gives up after a minute, or when the guard ends.
+class KillWhileRunning {
+ public:
+  explicit KillWhileRunning(const QString& statement);
+  ~KillWhileRunning();
+  KillWhileRunning(const KillWhileRunning&) = delete;
+  KillWhileRunning& operator=(const KillWhileRunning&) = delete;
+
+  // Ends the watch, once the run is over: true when the connection was killed; else *why says
+  // what happened instead.
+  bool killed(QString* why);
+
+ private:
+  std::thread watch_;
+  std::atomic<bool> stop_{false};
+  bool killed_ = false;
+  QString why_;
 };

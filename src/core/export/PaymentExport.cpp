@@ -87,11 +87,12 @@ class FileText {
   QByteArray bytes_;
 };
 
-QString refused(const Query& q) {
-  return QStringLiteral(
-             "L'extraction n'a pas été effectuée : la base de données a refusé la lecture des "
-             "versements.\n\n") +
-         q.error();
+// A read that failed, refused or cut short: what could not be read, and the driver's words.
+Result unreadable(const QString& what, const QString& driverText) {
+  Result r;
+  r.unread = what;
+  r.error = driverText + QStringLiteral("\n\nL'extraction n'a pas été effectuée.");
+  return r;
 }
 
 Result failure(const QString& error) {
@@ -106,19 +107,20 @@ QString name(const Query& q) {
 
 // The linked invoice of a credit note: the number, with the letter F, of the document whose id
 // its `transforme` holds; "aucune" when it holds no id (empty, "RIEN", "VIDE") or names no
-// document. False when the statement is refused.
+// document. False, with the driver's words in *error, when it cannot be read.
 bool linkedInvoice(const Database& db, const QString& transforme, QString* linked, QString* error) {
   *linked = QStringLiteral("aucune");
   static const QRegularExpression id(QStringLiteral("^[0-9]{1,9}$"));
   if (!id.match(transforme).hasMatch()) return true;
   Query q = db.run(QString::fromLatin1(kLinkedInvoice), {transforme.toInt()});
-  if (!q.ok()) {
-    *error = refused(q);
-    return false;
-  }
   if (q.next()) *linked = DocumentKind::numeroAffiche(DocumentKind::kFacture, q.integer("numero_facture"));
-  return true;
+  if (!q.ok()) *error = q.error();
+  return q.ok();
 }
+
+const QString kOrderDepositsRead = QStringLiteral("Les acomptes des bons de commande n'ont pas pu être lus");
+const QString kInvoiceLinesRead = QStringLiteral("Les acomptes et versements des factures n'ont pas pu être lus");
+const QString kCreditNotesRead = QStringLiteral("Les avoirs n'ont pas pu être lus");
 
 }  // namespace
 
@@ -155,12 +157,13 @@ Result write(const Database& db, const Choices& c, const QString& fichier) {
 
   if (c.bonsDeCommande && c.acomptes) {
     Query q = db.run(QString::fromLatin1(kOrderDeposits), {DocumentKind::kBonDeCommande, debut, fin});
-    if (!q.ok()) return failure(refused(q));
     while (q.next()) {
       file.add({DocumentKind::numeroAffiche(DocumentKind::kBonDeCommande, q.integer("numero_facture")),
                 DocumentKind::kBonDeCommande, QString(), name(q), DateText::display(q.date("date_acompte")),
                 QStringLiteral("Acompte"), q.text("mode_paiement"), q.text("montant"), QString()});
     }
+    // Rows cut short are no section: nothing is written rather than part of it.
+    if (!q.ok()) return unreadable(kOrderDepositsRead, q.error());
   }
 
   if (c.factures && (c.acomptes || c.versements)) {
@@ -176,7 +179,6 @@ Result write(const Database& db, const Choices& c, const QString& fichier) {
       values.insert(values.end(), {DocumentKind::kFacture, debut, fin});
     }
     Query q = db.run(sql + QString::fromLatin1(kInvoiceOrder), values);
-    if (!q.ok()) return failure(refused(q));
     while (q.next()) {
       const bool deposit = q.integer("sorte") == 0;
       file.add({DocumentKind::numeroAffiche(DocumentKind::kFacture, q.integer("numero_facture")),
@@ -184,20 +186,25 @@ Result write(const Database& db, const Choices& c, const QString& fichier) {
                 deposit ? QStringLiteral("Acompte") : QStringLiteral("Versement"), q.text("mode_paiement"),
                 q.text("montant"), QString()});
     }
+    if (!q.ok()) return unreadable(kInvoiceLinesRead, q.error());
   }
 
   if (c.avoirs) {
     Query q = db.run(QString::fromLatin1(kCreditNotes), {DocumentKind::kAvoir, debut, fin});
-    if (!q.ok()) return failure(refused(q));
     while (q.next()) {
       QString linked;
       QString error;
-      if (!linkedInvoice(db, q.text("transforme"), &linked, &error)) return failure(error);
-      file.add({DocumentKind::numeroAffiche(DocumentKind::kAvoir, q.integer("numero_facture")),
-                DocumentKind::kAvoir, QString(), name(q), DateText::display(q.date("date_creation")),
+      const QString numero = DocumentKind::numeroAffiche(DocumentKind::kAvoir, q.integer("numero_facture"));
+      if (!linkedInvoice(db, q.text("transforme"), &linked, &error)) {
+        return unreadable(QStringLiteral("La facture liée à l'avoir %1 n'a pas pu être lue").arg(numero), error);
+      }
+      file.add({numero, DocumentKind::kAvoir, QString(), name(q), DateText::display(q.date("date_creation")),
                 DocumentKind::kAvoir, QString(), NumberText::shortest(calcul_total(q.text("contenu"))),
                 linked});
     }
+    // A linked invoice read on a connection opened again leaves the credit notes cut short: so
+    // they are told, never taken for all of them.
+    if (!q.ok()) return unreadable(kCreditNotesRead, q.error());
   }
 
   QSaveFile out(fichier);

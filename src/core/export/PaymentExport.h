@@ -43,7 +43,12 @@ QString header();
 QString line(const QStringList& fields);
 
 struct Result {
-  QString error;        // why no file was written: the database's or the file system's words
+  // Why no file was written: for a read, the driver's words then that the export was not made;
+  // for the file, the whole message with the file system's words.
+  QString error;
+  // What could not be read, when a read failed ("Les avoirs n'ont pas pu être lus"); empty when
+  // the file could not be written.
+  QString unread;
   int lines = 0;        // data lines written, the header not counted
   QStringList skipped;  // the displayed number of each line left out, in file order
   bool ok() const { return error.isEmpty(); }
@@ -51,8 +56,8 @@ struct Result {
 
 // Reads the movements that the choices ask for and writes the file, replacing a file of that
 // name (mode 0600: it holds client names). A line holding a character that Windows-1252 lacks
-// is left out and named in `skipped`. When a statement is refused or the file cannot be written,
-// `error` says so and no file is written or replaced.
+// is left out and named in `skipped`. When a read is refused or cut short (its rows not all
+// read), or the file cannot be written, `error` says so and no file is written or replaced.
 Result write(const Database& db, const Choices& choices, const QString& fichier);
 
 // The message that closes a written export: its success, and the lines left out, if any.

@@ -37,11 +37,15 @@ bool MergeRecord::read(const Database& db, MergeMode mode, int id, const QString
                     "WHERE f.id_facture = ?")
                     .arg(kClientColumns)
               : QStringLiteral("SELECT %1 FROM client c WHERE c.id_client = ?").arg(kClientColumns);
-  Query q = db.run(sql, {id});
-  if (!q.ok()) {
-    if (error) *error = q.error();
+  // What could not be read is named: the run that stops on it has written the records before.
+  const auto unreadable = [&](const QString& what, const QString& driverText) {
+    if (error) *error = what + QStringLiteral(" :\n\n") + driverText;
     return false;
-  }
+  };
+  const QString record = invoice ? QStringLiteral("La facture à fusionner n'a pas pu être lue")
+                                 : QStringLiteral("La fiche du client à fusionner n'a pas pu être lue");
+  Query q = db.run(sql, {id});
+  if (!q.ok()) return unreadable(record, q.error());
   // One row is expected; should there be more, the last one counts.
   QString civilite, nom, prenom, societe, adresse, cp, ville, pays, tel, gsm, fax, email;
   QString contenu, commentaires;
@@ -73,6 +77,8 @@ bool MergeRecord::read(const Database& db, MergeMode mode, int id, const QString
       commentaires = q.text("commentaires");
     }
   }
+  // A record that could not be fetched is not one that no longer exists: nothing is filled.
+  if (!q.ok()) return unreadable(record, q.error());
 
   MergeRecord r;
   r.name = nom.isEmpty() && prenom.isEmpty() ? societe : nom;
@@ -87,8 +93,9 @@ bool MergeRecord::read(const Database& db, MergeMode mode, int id, const QString
       QString paymentsError;
       r.figures = InvoiceFigures::of(db, id, contenu, port, acompte, &paymentsError);
       if (!paymentsError.isEmpty()) {
-        if (error) *error = paymentsError;
-        return false;
+        return unreadable(QStringLiteral("Les versements de la facture %1 n'ont pas pu être lus")
+                              .arg(DocumentKind::numeroAffiche(DocumentKind::kFacture, numero)),
+                          paymentsError);
       }
     }
     r.numero = DocumentKind::numeroAffiche(DocumentKind::kFacture, numero);

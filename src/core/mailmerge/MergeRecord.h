@@ -20,7 +20,8 @@ struct MergeRecord {
 
   // Reads the record of `id` (an id_client in client mode, an id_facture in invoice mode) and
   // prepares its values; `devise` is the currency label. A record that no longer exists gives
-  // empty texts and zero figures. False, with the driver's words in *error, on a refused read.
+  // empty texts and zero figures. False on a read refused or cut short, *error then naming what
+  // could not be read, followed by the driver's words.
   static bool read(const Database& db, MergeMode mode, int id, const QString& devise, MergeRecord* out,
                    QString* error);
 };

@@ -82,6 +82,11 @@ bool select(const Database& db, const MergeCriteria& criteria, std::vector<Merge
     rows.push_back({q.integer("id"), mode == MergeMode::Facture ? q.text("contenu") : QString(),
                     q.text("port"), q.text("acompte")});
   }
+  // Records cut short are not all of them: the merge does not run over part of them.
+  if (!q.ok()) {
+    if (error) *error = q.error();
+    return false;
+  }
   std::vector<MergeTarget> targets;
   for (const Row& row : rows) {
     if (mode == MergeMode::Facture && criteria.nonPayeesSeulement) {

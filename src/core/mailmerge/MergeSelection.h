@@ -37,7 +37,7 @@ namespace MergeSelection {
 // with categories and no invoices, those clients once each when they hold an invoice of a
 // listed category; with invoices, the invoices of the period of those clients (of a listed
 // category when categories are given), fully paid ones left out when only unpaid ones are
-// wanted. False, with the driver's words in *error, on a refused read.
+// wanted. False, with the driver's words in *error, on a read refused or cut short.
 bool select(const Database& db, const MergeCriteria& criteria, std::vector<MergeTarget>* out, QString* error);
 
 }  // namespace MergeSelection

@@ -62,6 +62,8 @@ Figure readMonths(const Database& db, const StatsDates::Month& from, const Stats
     const QDate day = outflows.date("date_sortie").countedDay();
     if (day.isValid()) months[StatsDates::monthIndex(day)].outflows += *value;
   }
+  // Rows cut short give no figure: part of a month is not its result.
+  if (!outflows.ok()) return refusal(outflows.error());
 
   struct Source {
     const char* sql;
@@ -88,6 +90,7 @@ Figure readMonths(const Database& db, const StatsDates::Month& from, const Stats
       const QDate day = rows.date(source.date).countedDay();
       if (day.isValid()) months[StatsDates::monthIndex(day)].cash += *value;
     }
+    if (!rows.ok()) return refusal(rows.error());
   }
   return figure({});
 }

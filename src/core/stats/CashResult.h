@@ -18,7 +18,7 @@ struct Figure {
   enum class Status {
     Ok,             // `text` holds the figure
     NotComputable,  // a stored value could not be read (`reason` says which); no figure
-    Refused,        // the database refused a statement (`reason` holds its words)
+    Refused,        // a read was refused or cut short (`reason` holds the database's words)
   };
   Status status = Status::Ok;
   QString text;

@@ -11,6 +11,7 @@
 #include "core/NumberText.h"
 #include "core/Windows1252.h"
 #include "core/Months.h"
+#include "core/NameList.h"
 #include "core/stats/StatsDates.h"
 
 namespace DashboardPage {
@@ -72,7 +73,7 @@ QString amount(double value) {
 // Reads the payments and the deposits (those taken on the document itself) of the month's
 // documents of a listed category, and the month's outflows, over the days that the month's cash
 // result counts: a date with a day 0 shows on the first, and in January one with a month 0 too.
-// Empty text on success, else the database's words.
+// Empty text on success, else the database's words: a read refused or cut short.
 QString readMonth(const Database& db, const StatsDates::Month& month, const std::vector<Category>& categories,
                   MonthRows& rows) {
   const int days = month.first().daysInMonth();
@@ -117,6 +118,8 @@ QString readMonth(const Database& db, const StatsDates::Month& month, const std:
       (source.deposits ? cell.deposits : cell.payments)
           .push_back({*value, CashResult::isCashMode(q.text("mode_paiement"))});
     }
+    // Rows cut short would show part of the month as all of it.
+    if (!q.ok()) return q.error();
   }
 
   Query outflows = db.run(
@@ -130,7 +133,7 @@ QString readMonth(const Database& db, const StatsDates::Month& month, const std:
     rows.outflows[day - 1].push_back(
         {NumberText::parse(outflows.text("montant_sortie")), outflows.text("justificatif_sortie")});
   }
-  return {};
+  return outflows.error();
 }
 
 }  // namespace
@@ -139,10 +142,11 @@ Result build(const Database& db, CashResult::StartingBalance& start, const QStri
              const QString& annee) {
   const QString monthName = Months::nameOf(mois);
 
-  Query q = db.run(QStringLiteral("SELECT * FROM categorie ORDER BY categorie ASC"));
-  if (!q.ok()) return {{}, q.error()};
+  QString refusal;
+  const std::vector<std::pair<int, QString>> read = categoriesWithIds(db, &refusal);
+  if (!refusal.isEmpty()) return {{}, refusal};
   std::vector<Category> categories;
-  while (q.next()) categories.push_back({q.integer("id_categorie"), q.text("categorie")});
+  for (const auto& [id, name] : read) categories.push_back({id, name});
 
   const std::optional<StatsDates::Month> month = StatsDates::month(mois, annee);
   MonthRows rows;

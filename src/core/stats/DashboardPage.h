@@ -15,7 +15,7 @@ namespace DashboardPage {
 
 struct Result {
   QByteArray page;  // the page's bytes
-  QString refusal;  // the database's words when a statement was refused; no page then
+  QString refusal;  // the database's words when a read was refused or cut short; no page then
   bool ok() const { return refusal.isEmpty(); }
 };
 

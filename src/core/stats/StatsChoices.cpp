@@ -1,6 +1,7 @@
 #include "core/stats/StatsChoices.h"
 
 #include "core/Database.h"
+#include "core/NameList.h"
 
 namespace StatsChoices {
 
@@ -8,16 +9,17 @@ Years documentYears(const Database& db) {
   Years r;
   Query q = db.run(QStringLiteral(
       "SELECT distinct YEAR(date_creation) as annee FROM facture ORDER BY YEAR(date_creation) ASC"));
-  if (!q.ok()) r.error = q.error();
   while (q.next()) r.years << q.text("annee");
+  // A list cut short is no list: nothing of it is given.
+  if (!q.ok()) return {{}, q.error()};
   return r;
 }
 
 Categories categories(const Database& db) {
   Categories r;
-  Query q = db.run(QStringLiteral("SELECT * FROM categorie ORDER BY categorie ASC"));
-  if (!q.ok()) r.error = q.error();
-  while (q.next()) r.list.push_back({q.integer("id_categorie"), q.text("categorie")});
+  const std::vector<std::pair<int, QString>> read = categoriesWithIds(db, &r.error);
+  if (!r.error.isEmpty()) return r;
+  for (const auto& [id, name] : read) r.list.push_back({id, name});
   return r;
 }
 

@@ -11,7 +11,7 @@ namespace StatsChoices {
 
 struct Years {
   QStringList years;  // ascending
-  QString error;      // the database's words when refused
+  QString error;      // the database's words when not read whole; no year then
 };
 Years documentYears(const Database& db);
 
@@ -21,7 +21,7 @@ struct Category {
 };
 struct Categories {
   std::vector<Category> list;  // ascending by name
-  QString error;               // the database's words when refused
+  QString error;               // the database's words when not read whole; no category then
 };
 Categories categories(const Database& db);
 

@@ -17,6 +17,14 @@ std::optional<int> wholeNumber(const QString& text) {
   return ok ? std::optional<int>(value) : std::nullopt;
 }
 
+// No figure: the database's words.
+Result refusal(const QString& words) {
+  Result r;
+  r.error = words;
+  r.refused = true;
+  return r;
+}
+
 }  // namespace
 
 Result compute(const Database& db, const QString& annee, const QString& idCategorie) {
@@ -53,11 +61,7 @@ Result compute(const Database& db, const QString& annee, const QString& idCatego
   for (const Source& source : sources) {
     Query q = allCategories ? db.run(QString::fromLatin1(source.all), {first, last})
                             : db.run(QString::fromLatin1(source.ofCategory), {first, last, *category});
-    if (!q.ok()) {
-      r.error = q.error();
-      r.refused = true;
-      return r;
-    }
+    if (!q.ok()) return refusal(q.error());
     while (q.next()) {
       if (source.deposits && !q.text("provenance").isEmpty()) continue;
       const QVariant stored = q.value("montant");
@@ -74,16 +78,14 @@ Result compute(const Database& db, const QString& annee, const QString& idCatego
       if (!day.isValid() || day.year() != *year) continue;
       r.months[day.month() - 1] += *value;
     }
+    // Rows cut short would chart part of the year as all of it.
+    if (!q.ok()) return refusal(q.error());
   }
 
   if (!allCategories) {
     Query q = db.run(QStringLiteral("SELECT categorie FROM categorie WHERE id_categorie = ?"), {*category});
-    if (!q.ok()) {
-      r.error = q.error();
-      r.refused = true;
-      return r;
-    }
     while (q.next()) r.categoryName = q.text("categorie");
+    if (!q.ok()) return refusal(q.error());
   }
   return r;
 }

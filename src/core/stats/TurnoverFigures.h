@@ -14,7 +14,7 @@ struct Result {
   std::array<double, 12> months{};  // January to December
   QString categoryName;             // "Toutes catégories confondues", or the category's name
   QString error;                    // the database's words, or the stored amount that is no number
-  bool refused = false;             // the error is the database's
+  bool refused = false;             // the error is the database's: a read refused or cut short
   bool ok() const { return error.isEmpty(); }
 };
 

@@ -10,13 +10,17 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <utility>
+#include <vector>
 
 #include "core/Database.h"
 #include "core/DocumentStore.h"
+#include "core/NameList.h"
 #include "core/mailmerge/DocumentGenerator.h"
 #include "core/mailmerge/InvoiceFigures.h"
 #include "platform/BrowseDialog.h"
 #include "platform/Desktop.h"
+#include "platform/ErrorPolicy.h"
 #include "platform/MainWindow.h"
 #include "platform/MessageBox.h"
 #include "windows/clients/ClientPictures.h"
@@ -139,21 +143,28 @@ void FormPublipostage::Form_Load() {
 
 void FormPublipostage::Reset() {
   const Database& cnx = MainWindow::get().cnx;
+  // A list that could not be read whole shows none of its rows, and says so.
   ListVille->clear();
   ListVille->addItem(QStringLiteral(" Toutes les villes"), QStringLiteral("Toutes"));
   Query villes = cnx.run(QStringLiteral("SELECT distinct(ville) as ville FROM client ORDER BY ville ASC"));
-  while (villes.next()) {
-    const QString ville = villes.text("ville");
-    ListVille->addItem(u' ' + ville, ville);
+  QStringList towns;
+  while (villes.next()) towns << villes.text("ville");
+  if (villes.ok()) {
+    for (const QString& ville : towns) ListVille->addItem(u' ' + ville, ville);
+  } else {
+    reportUnreadable(QStringLiteral("La liste des villes n'a pas pu être lue"), villes.error());
   }
   ListVille->setCurrentIndex(0);
 
   ListPays->clear();
   ListPays->addItem(QStringLiteral("Tous les pays"), QStringLiteral("Tous"));
   Query pays = cnx.run(QStringLiteral("SELECT * FROM pays ORDER By pays"));
-  while (pays.next()) {
-    const QString name = pays.text("pays");
-    ListPays->addItem(ClientPictures::country(name), name, name);
+  QStringList countries;
+  while (pays.next()) countries << pays.text("pays");
+  if (pays.ok()) {
+    for (const QString& name : countries) ListPays->addItem(ClientPictures::country(name), name, name);
+  } else {
+    reportUnreadable(QStringLiteral("La liste des pays n'a pas pu être lue"), pays.error());
   }
   ListPays->setCurrentIndex(0);
 
@@ -181,15 +192,19 @@ void FormPublipostage::achat_categorie_non_Click() {
 
 void FormPublipostage::achat_categorie_oui_Click() {
   ListCategories->clear();
-  Query categories =
-      MainWindow::get().cnx.run(QStringLiteral("SELECT * FROM categorie ORDER BY categorie ASC"));
-  while (categories.next()) {
-    auto* item = new QListWidgetItem(categories.text("categorie"), ListCategories);
-    item->setData(kKeyRole, u'#' + QString::number(categories.integer("id_categorie")));
+  QString error;
+  const std::vector<std::pair<int, QString>> categories = categoriesWithIds(MainWindow::get().cnx, &error);
+  ListCategories->setEnabled(true);
+  if (!error.isEmpty()) {
+    reportUnreadable(QStringLiteral("La liste des catégories n'a pas pu être lue"), error);
+    return;
+  }
+  for (const auto& [id, name] : categories) {
+    auto* item = new QListWidgetItem(name, ListCategories);
+    item->setData(kKeyRole, u'#' + QString::number(id));
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
   }
-  ListCategories->setEnabled(true);
 }
 
 void FormPublipostage::facture_off_Click() {
@@ -329,8 +344,17 @@ void FormPublipostage::btn_lancer_Click() {
   // While the archiver runs, the window answers events: a second run would empty the working
   // folder under the first, and closing would leave it half done.
   setRunning(true);
+  // The records are read whole before any document is written: none is written for part of them.
+  const MergeCriteria chosen = criteria();
   std::vector<MergeTarget> targets;
-  bool done = MergeSelection::select(cnx, criteria(), &targets, &error);
+  if (!MergeSelection::select(cnx, chosen, &targets, &error)) {
+    setRunning(false);
+    reportUnreadable(chosen.factures ? QStringLiteral("La liste des factures du publipostage n'a pas pu être lue")
+                                     : QStringLiteral("La liste des clients du publipostage n'a pas pu être lue"),
+                     error + QStringLiteral("\n\nAucun document n'a été généré."));
+    return;
+  }
+  bool done = true;
   for (size_t i = 0; done && i < targets.size(); ++i) done = genere_documents(generator, targets[i], &error);
   setRunning(false);
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "platform/Desktop.h"
+#include "platform/ErrorPolicy.h"
 #include "platform/MainWindow.h"
 #include "platform/MessageBox.h"
 
@@ -126,7 +127,13 @@ void FormExtraction::btn_extraction_Click() {
     MsgBox(refusal, MsgStyle::Exclamation, QStringLiteral("Attention"));
     return;
   }
+  // Several reads: a server found unreachable is waited for once, and one failure is told.
+  const DatabaseAction action;
   const PaymentExport::Result result = PaymentExport::write(MainWindow::get().cnx, c, txt_fichier->text());
+  if (!result.unread.isEmpty()) {
+    reportUnreadable(result.unread, result.error);
+    return;
+  }
   if (!result.ok()) {
     MsgBox(result.error, MsgStyle::Exclamation, QStringLiteral("Attention"));
     return;

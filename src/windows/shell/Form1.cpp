@@ -372,7 +372,7 @@ void Form1::showSearch(const DocumentSearch::Criteria& criteria) {
   if (!error.isEmpty()) {
     // A search that could not be read whole shows nothing of it: the list stays as it was.
     StatusBar1->setText(before);
-    reportDatabaseError(error);
+    reportUnreadable(QStringLiteral("Le résultat de la recherche n'a pas pu être lu"), error);
     return;
   }
   shownSearch = criteria;

@@ -132,19 +132,19 @@ void FormStats::Reset() {
   cb_ca_annee->clear();
 
   cb_ca_id_categorie->clear();
+  navigate(pagePath("vide.html"));
+  // Nothing is shown that the database could not give: no list, page or chart.
   const StatsChoices::Categories categories = StatsChoices::categories(main.cnx);
+  if (!categories.error.isEmpty()) {
+    showPicture(QImage());
+    reportUnreadable(QStringLiteral("La liste des catégories n'a pas pu être lue"), categories.error);
+    return;
+  }
   cb_ca_id_categorie->addItem(QStringLiteral("Toutes les catégories"), QStringLiteral("#"));
   for (const StatsChoices::Category& c : categories.list) {
     cb_ca_id_categorie->addItem(c.name, QStringLiteral("#%1").arg(c.id));
   }
   cb_ca_id_categorie->setCurrentIndex(0);
-  navigate(pagePath("vide.html"));
-  // Nothing is shown that the database could not give.
-  if (!categories.error.isEmpty()) {
-    showPicture(QImage());
-    reportDatabaseError(categories.error);
-    return;
-  }
 
   const QStringList today = DateText::display(Desktop::current().today()).split(u'/');
   const QString mois = today.value(1);
@@ -153,7 +153,7 @@ void FormStats::Reset() {
   const StatsChoices::Years years = StatsChoices::documentYears(main.cnx);
   if (!years.error.isEmpty()) {
     showPicture(QImage());
-    reportDatabaseError(years.error);
+    reportUnreadable(QStringLiteral("La liste des années n'a pas pu être lue"), years.error);
     return;
   }
   cb_annee->addItems(years.years);
@@ -187,7 +187,8 @@ void FormStats::TableauDeBord(const QString& mois, const QString& annee) {
   main.solde_caisse_depart = start.depart;
   if (!page.ok()) {
     navigate(pagePath("vide.html"));
-    reportDatabaseError(page.refusal);
+    reportUnreadable(QStringLiteral("Le tableau de bord de %1 %2 n'a pas pu être lu").arg(Months::nameOf(mois), annee),
+                     page.refusal);
     return;
   }
   // A page that cannot be written is not shown: the file would still hold another month.
@@ -205,7 +206,8 @@ bool FormStats::showChart(const QString& annee, const QString& idCategorie) {
   if (!chart.ok()) {
     showPicture(QImage());
     if (chart.refused) {
-      reportDatabaseError(chart.error);
+      reportUnreadable(QStringLiteral("Le chiffre d'affaire de l'année %1 n'a pas pu être lu").arg(annee),
+                       chart.error);
     } else {
       MsgBox(chart.error, MsgStyle::Exclamation, QStringLiteral("Erreur bloquante"));
     }
@@ -231,11 +233,14 @@ void FormStats::TabStrip1_Click() {
 }
 
 void FormStats::btn_afficher_Click() {
+  // The page reads several statements: a server found unreachable is waited for once.
+  const DatabaseAction action;
   TableauDeBord(Months::codeOf(cb_mois->currentText()), cb_annee->currentText());
 }
 
 void FormStats::btn_ca_afficher_Click() {
   const QString idCategorie = cb_ca_id_categorie->currentData().toString().remove(u'#');
+  const DatabaseAction action;
   showChart(cb_ca_annee->currentText(), idCategorie);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -440,9 +441,41 @@ TEST_F(PaymentExportTest, ARefusedStatementWritesNothingAndKeepsTheFileThere) {
   db->exec(QStringLiteral("RENAME TABLE versement_hors_service TO versement"));
 
   ASSERT_FALSE(result.ok());
-  EXPECT_TRUE(result.error.startsWith(QStringLiteral(
-      "L'extraction n'a pas été effectuée : la base de données a refusé la lecture des versements.\n\n")))
+  EXPECT_EQ(result.unread, QStringLiteral("Les acomptes et versements des factures n'ont pas pu être lus"));
+  EXPECT_TRUE(result.error.contains(QStringLiteral("versement"))) << result.error.toStdString();
+  EXPECT_TRUE(result.error.endsWith(QStringLiteral("\n\nL'extraction n'a pas été effectuée.")))
       << result.error.toStdString();
-  EXPECT_TRUE(result.error.contains(QStringLiteral("versement")));
   EXPECT_EQ(bytes(path()), QByteArray("previous export\r\n"));
+}
+
+TEST_F(PaymentExportTest, ARunWhoseConnectionIsKilledPartwayWritesNothingAndSaysWhatWasCutShort) {
+  ExportRows rows(*db);
+  const int invoice = rows.document(kFacture, 1, QStringLiteral("Martin Paul"), QStringLiteral("2026-03-02"));
+  // Thousands of credit notes linked to the invoice, whose number is read note by note.
+  rows.creditNotes(5000, QStringLiteral("2026-03-15"), invoice);
+  QFile old(path());
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("previous export\r\n");
+  old.close();
+
+  // Another workstation ends the export's connection while it reads the linked invoices: the
+  // next one is read on a connection opened again, and the credit notes not read yet are lost.
+  KillWhileRunning other(QStringLiteral("SELECT numero_facture FROM facture WHERE id_facture"));
+  const PaymentExport::Result result = exportTo(march(), path());
+  QString why;
+  ASSERT_TRUE(other.killed(&why)) << why.toStdString();
+
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(result.unread, QStringLiteral("Les avoirs n'ont pas pu être lus"));
+  EXPECT_TRUE(result.error.startsWith(QStringLiteral("La lecture des lignes a été interrompue avant leur fin.")))
+      << result.error.toStdString();
+  EXPECT_TRUE(result.error.endsWith(QStringLiteral("\n\nL'extraction n'a pas été effectuée.")))
+      << result.error.toStdString();
+  EXPECT_EQ(bytes(path()), QByteArray("previous export\r\n"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("export.csv")});
+
+  // Run again, whole, it writes every credit note.
+  const PaymentExport::Result again = exportTo(march(), path());
+  ASSERT_TRUE(again.ok()) << again.error.toStdString();
+  EXPECT_EQ(again.lines, 5000);
 }

@@ -186,3 +186,33 @@ TEST_F(MergeSelectionTest, UnpaidOnlyLeavesOutTheInvoicesOnWhichAtMostOneCentIsD
   june.nonPayeesSeulement = false;
   EXPECT_EQ(selected(june).size(), std::size(cases));
 }
+
+TEST_F(MergeSelectionTest, ARecordThatCannotBeReadIsNamedAndNothingOfItIsFilled) {
+  struct Case {
+    const char* name;
+    MergeMode mode;
+    int id;
+    const char* table;  // made unreadable
+    QString what;
+  } cases[] = {
+      {"client", MergeMode::Client, dupont, "client",
+       QStringLiteral("La fiche du client à fusionner n'a pas pu être lue")},
+      {"invoice", MergeMode::Facture, f3, "facture", QStringLiteral("La facture à fusionner n'a pas pu être lue")},
+      {"invoice's payments", MergeMode::Facture, f3, "versement",
+       QStringLiteral("Les versements de la facture F000003 n'ont pas pu être lus")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString table = QString::fromLatin1(c.table);
+    db->exec(QStringLiteral("RENAME TABLE %1 TO %1_cache").arg(table));
+    MergeRecord record;
+    record.name = QStringLiteral("avant");
+    QString error;
+    const bool read = MergeRecord::read(Database::shared(), c.mode, c.id, QStringLiteral("EUR"), &record, &error);
+    db->exec(QStringLiteral("RENAME TABLE %1_cache TO %1").arg(table));
+    EXPECT_FALSE(read);
+    EXPECT_TRUE(error.startsWith(c.what + QStringLiteral(" :\n\n"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(table + QStringLiteral("' doesn't exist"))) << error.toStdString();
+    EXPECT_EQ(record.name, QStringLiteral("avant"));
+  }
+}

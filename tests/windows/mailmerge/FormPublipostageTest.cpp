@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
 
 #include "../../core/mailmerge/MergeFixture.h"
 #include "AppFixture.h"
@@ -51,6 +52,21 @@ class WatchingRunner : public ProcessRunner {
   std::vector<bool> lancerEnabled, fermerEnabled;
 };
 
+// Runs the archiver, once something else has happened first (the server stopped, a table made
+// unreadable) on its first call.
+class RunnerAfter : public ProcessRunner {
+ public:
+  explicit RunnerAfter(std::function<void()> first) : first_(std::move(first)) {}
+  Outcome run(const QString& program, const QStringList& arguments, const QString& folder,
+              int timeoutMs) override {
+    if (first_) std::exchange(first_, nullptr)();
+    return ProcessRunner::run(program, arguments, folder, timeoutMs);
+  }
+
+ private:
+  std::function<void()> first_;
+};
+
 class FormPublipostageTest : public AppTest {
  protected:
   void SetUp() override {
@@ -83,6 +99,8 @@ class FormPublipostageTest : public AppTest {
                                       .categorie = materiel});
     addPayment(*db, paid, QStringLiteral("119,99"));
     addInvoice(*db, {.idClient = lefevre, .numero = 14, .date = QDate(2026, 7, 1), .contenu = line});
+    // An account that a test can lock out, as a stopped server refuses the program.
+    writeConfig(db->lockableAccount());
     main = &form<Form1>();
     main->show();
     output = desktop.folder.path() + QStringLiteral("/sortie");
@@ -370,4 +388,131 @@ TEST_F(FormPublipostageTest, ClientsOfOneNameEachKeepTheirLetterAndTheEndIsToldO
   EXPECT_TRUE(boxes.shown.back().text.startsWith(QStringLiteral("Le publipostage est interrompu :")))
       << boxes.shown.back().text.toStdString();
   EXPECT_TRUE(boxes.shown.back().text.contains(QStringLiteral("lettre_Martin_3.xml")));
+}
+
+TEST_F(FormPublipostageTest, RecordsThatCannotBeReadAreToldOnceByWhatTheyAreAndNoDocumentIsWritten) {
+  const auto unreadable = [&](const char* table) {
+    return std::pair<std::function<void()>, std::function<void()>>{
+        [=, this] { db->exec(QStringLiteral("RENAME TABLE %1 TO %1_cache").arg(QLatin1String(table))); },
+        [=, this] { db->exec(QStringLiteral("RENAME TABLE %1_cache TO %1").arg(QLatin1String(table))); }};
+  };
+  const QString clients = QStringLiteral("La liste des clients du publipostage n'a pas pu être lue");
+  const QString invoices = QStringLiteral("La liste des factures du publipostage n'a pas pu être lue");
+  struct Case {
+    const char* name;
+    bool overInvoices;
+    bool unpaidOnly;
+    std::pair<std::function<void()>, std::function<void()>> failure;
+    QString what;
+    QString says;
+  } cases[] = {
+      {"clients unreadable", false, false, unreadable("client"), clients, QStringLiteral("client' doesn't exist")},
+      {"invoices unreadable", true, false, unreadable("facture"), invoices, QStringLiteral("facture' doesn't exist")},
+      {"payments unreadable", true, true, unreadable("versement"), invoices,
+       QStringLiteral("versement' doesn't exist")},
+      {"server stopped", false, false,
+       {[&] {
+          db->lockAccount(true);
+          TestDatabase::killShared();
+        },
+        [&] { db->lockAccount(false); }},
+       clients, QStringLiteral("La base de données est injoignable.")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FormPublipostage& w = openFromMenu();
+    chooseTemplates(w, shipped("etiquette.xml"), shipped("lettre_relance.xml"));
+    if (c.overInvoices) {
+      click(w.facture_on);
+      typeDate(w.date_debut, "01/06/2026");
+      typeDate(w.date_fin, "30/06/2026");
+    }
+    if (c.unpaidOnly) click(w.chk_factures_nonpayees);
+    c.failure.first();
+    boxes.shown.clear();
+    boxes.answer(MsgResult::Ok);
+    click(w.btn_lancer);
+    c.failure.second();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+    const QString& text = boxes.shown[0].text;
+    EXPECT_TRUE(text.startsWith(c.what + QStringLiteral(" :\n\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(c.says)) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\n\nAucun document n'a été généré."))) << text.toStdString();
+    EXPECT_TRUE(written().isEmpty());
+    EXPECT_TRUE(w.btn_lancer->isEnabled());
+    click(w.btn_fermer);
+  }
+}
+
+TEST_F(FormPublipostageTest, ARecordThatCannotBeReadMidRunStopsItNamingTheRecord) {
+  const QString package = desktop.folder.path() + QStringLiteral("/modeles/etiquette.sxw");
+  buildPackage(package, "<p>%NOM%</p>\r\n");
+  // The first client's document is being written when the client file becomes unreadable.
+  RunnerAfter runner([&] { db->exec(QStringLiteral("RENAME TABLE client TO client_cache")); });
+  ProcessRunner::install(&runner);
+  FormPublipostage& w = openFromMenu();
+  chooseTemplates(w, package, QString());
+  boxes.answer(MsgResult::Ok);
+  click(w.btn_lancer);
+  db->exec(QStringLiteral("RENAME TABLE client_cache TO client"));
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+  EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral(
+      "Le publipostage est interrompu :\n\nLa fiche du client à fusionner n'a pas pu être lue :\n\n")))
+      << boxes.shown[0].text.toStdString();
+  EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("client' doesn't exist")));
+  // The first client's document was written whole; no other is written from an empty record.
+  EXPECT_EQ(written(), QStringList{QStringLiteral("etiquette_Dupont & Fils.sxw")});
+}
+
+TEST_F(FormPublipostageTest, AChoiceListThatCannotBeReadIsToldOnceAndShowsNoneOfItsRows) {
+  enum Action { Opening, Purchases };
+  const auto unreadable = [&](const char* table) {
+    return std::pair<std::function<void()>, std::function<void()>>{
+        [=, this] { db->exec(QStringLiteral("RENAME TABLE %1 TO %1_cache").arg(QLatin1String(table))); },
+        [=, this] { db->exec(QStringLiteral("RENAME TABLE %1_cache TO %1").arg(QLatin1String(table))); }};
+  };
+  struct Case {
+    const char* name;
+    Action action;
+    std::pair<std::function<void()>, std::function<void()>> failure;
+    QString what;
+    QString says;
+  } cases[] = {
+      {"towns unreadable", Opening, unreadable("client"), QStringLiteral("La liste des villes n'a pas pu être lue"),
+       QStringLiteral("client' doesn't exist")},
+      {"countries unreadable", Opening, unreadable("pays"), QStringLiteral("La liste des pays n'a pas pu être lue"),
+       QStringLiteral("pays' doesn't exist")},
+      {"server stopped", Opening,
+       {[&] {
+          db->lockAccount(true);
+          TestDatabase::killShared();
+        },
+        [&] { db->lockAccount(false); }},
+       QStringLiteral("La liste des villes n'a pas pu être lue"), QStringLiteral("La base de données est injoignable.")},
+      {"categories unreadable", Purchases, unreadable("categorie"),
+       QStringLiteral("La liste des catégories n'a pas pu être lue"), QStringLiteral("categorie' doesn't exist")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FormPublipostage* w = nullptr;
+    if (c.action == Purchases) w = &openFromMenu();
+    c.failure.first();
+    boxes.shown.clear();
+    boxes.answer(MsgResult::Ok);
+    if (c.action == Opening) w = &openFromMenu();
+    if (c.action == Purchases) click(w->achat_categorie_oui);
+    c.failure.second();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(c.what + QStringLiteral(" :\n\n"))) << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown[0].text.contains(c.says)) << boxes.shown[0].text.toStdString();
+    if (c.action == Opening && c.what.contains(QStringLiteral("villes"))) {
+      EXPECT_EQ(texts(w->ListVille), QStringList{QStringLiteral(" Toutes les villes")});
+    }
+    if (c.what.contains(QStringLiteral("pays"))) EXPECT_EQ(texts(w->ListPays), QStringList{QStringLiteral("Tous les pays")});
+    if (c.action == Purchases) EXPECT_EQ(w->ListCategories->count(), 0);
+    click(w->btn_fermer);
+  }
 }

@@ -4,12 +4,14 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 #include "AppFixture.h"
 #include "ExportRows.h"
@@ -26,6 +28,8 @@ class FormExtractionTest : public AppTest {
   void SetUp() override {
     AppTest::SetUp();
     ASSERT_TRUE(dir.isValid());
+    // An account that a test can lock out, as a stopped server refuses the program.
+    writeConfig(db->lockableAccount());
     main = &form<Form1>();
     main->show();
   }
@@ -249,4 +253,98 @@ TEST_F(FormExtractionTest, LinesLeftOutAreNamedInTheClosingMessage) {
   EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Résultat de l'opération"));
   EXPECT_EQ(boxes.shown[0].style, MsgStyle::Exclamation);
   EXPECT_TRUE(bytes(path()).endsWith("\r\nA000004;Avoir;;Nowak;03/12/2026;Avoir;;0;aucune;\r\n"));
+}
+
+TEST_F(FormExtractionTest, AReadThatFailsIsToldOnceByWhatItIsAndTheFileStaysAsItWas) {
+  fixture();
+  struct Case {
+    const char* name;
+    std::vector<QCheckBox * FormExtraction::*> untick;
+    std::function<void()> before;
+    std::function<void()> after;
+    const char* what;
+    const char* says;
+  } cases[] = {
+      {"order deposits unreadable",
+       {},
+       [&] { db->exec(QStringLiteral("RENAME TABLE acompte TO acompte_cache")); },
+       [&] { db->exec(QStringLiteral("RENAME TABLE acompte_cache TO acompte")); },
+       "Les acomptes des bons de commande n'ont pas pu être lus",
+       "acompte' doesn't exist"},
+      {"invoice payments unreadable",
+       {&FormExtraction::chk_extraire_bdc},
+       [&] { db->exec(QStringLiteral("RENAME TABLE versement TO versement_cache")); },
+       [&] { db->exec(QStringLiteral("RENAME TABLE versement_cache TO versement")); },
+       "Les acomptes et versements des factures n'ont pas pu être lus",
+       "versement' doesn't exist"},
+      {"credit notes unreadable",
+       {&FormExtraction::chk_extraire_bdc, &FormExtraction::chk_extraire_factures},
+       [&] { db->exec(QStringLiteral("RENAME TABLE facture TO facture_cachee")); },
+       [&] { db->exec(QStringLiteral("RENAME TABLE facture_cachee TO facture")); },
+       "Les avoirs n'ont pas pu être lus",
+       "facture' doesn't exist"},
+      {"server stopped",
+       {},
+       [&] {
+         db->lockAccount(true);
+         TestDatabase::killShared();
+       },
+       [&] { db->lockAccount(false); },
+       "Les acomptes des bons de commande n'ont pas pu être lus",
+       "La base de données est injoignable."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile previous(path());
+    ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+    previous.write("previous export\r\n");
+    previous.close();
+    FormExtraction& w = openFromMenu();
+    typeDate(w.DTPicker1, "01032026");
+    typeDate(w.DTPicker2, "31032026");
+    for (auto box : c.untick) click(w.*box);
+    typeFile(w, path());
+    c.before();
+    boxes.shown.clear();
+    boxes.answer(MsgResult::Ok);
+    click(w.btn_extraction);
+    c.after();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+    EXPECT_EQ(boxes.shown[0].style, MsgStyle::Exclamation);
+    const QString& text = boxes.shown[0].text;
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.what) + QStringLiteral(" :\n\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\n\nL'extraction n'a pas été effectuée."))) << text.toStdString();
+    EXPECT_EQ(bytes(path()), QByteArray("previous export\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("versements.csv")});
+    EXPECT_TRUE(w.isVisible());
+    click(w.btn_fermer);
+  }
+}
+
+TEST_F(FormExtractionTest, AnExportWhoseConnectionIsKilledPartwaySaysSoAndLeavesNoFile) {
+  ExportRows rows(*db);
+  const int invoice = rows.document(QStringLiteral("Facture"), 1, QStringLiteral("Martin Paul"),
+                                    QStringLiteral("2026-12-01"));
+  // Thousands of credit notes of this month, whose linked invoice is read note by note.
+  rows.creditNotes(5000, QStringLiteral("2026-12-02"), invoice);
+  FormExtraction& w = openFromMenu();
+  typeFile(w, path());
+
+  // Another workstation ends the export's connection while it reads the linked invoices.
+  KillWhileRunning other(QStringLiteral("SELECT numero_facture FROM facture WHERE id_facture"));
+  boxes.answer(MsgResult::Ok);
+  click(w.btn_extraction);
+  QString why;
+  ASSERT_TRUE(other.killed(&why)) << why.toStdString();
+
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+  EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral(
+      "Les avoirs n'ont pas pu être lus :\n\nLa lecture des lignes a été interrompue avant leur fin.")))
+      << boxes.shown[0].text.toStdString();
+  EXPECT_NE(boxes.shown[0].text, kSuccess);
+  EXPECT_FALSE(QFile::exists(path()));
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }

@@ -413,3 +413,37 @@ TEST_F(FormRechercheTest, ARefusedOpeningOfAResultKeepsTheSearchResults) {
     EXPECT_TRUE(main->isEnabled());
   }
 }
+
+TEST_F(FormRechercheTest, ASearchThatCannotBeReadIsToldAsAResultNotReadNeverAsARefusal) {
+  struct Case {
+    const char* name;
+    std::function<void()> before;
+    std::function<void()> after;
+    const char* says;
+  } cases[] = {
+      {"documents unreadable", [&] { db->exec(QStringLiteral("RENAME TABLE facture TO facture_cachee")); },
+       [&] { db->exec(QStringLiteral("RENAME TABLE facture_cachee TO facture")); }, "facture' doesn't exist"},
+      {"server stopped",
+       [&] {
+         db->lockAccount(true);
+         TestDatabase::killShared();
+       },
+       [&] { db->lockAccount(false); }, "La base de données est injoignable."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FormRecherche& w = open();
+    choose(w.Recherche_type, QStringLiteral("Facture"));
+    c.before();
+    boxes.shown.clear();
+    boxes.answer(MsgResult::Ok);
+    launch(w);
+    c.after();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+    const QString& text = boxes.shown[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Le résultat de la recherche n'a pas pu être lu :\n\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("refusée"))) << text.toStdString();
+  }
+}

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolBar>
+#include <functional>
 
 #include "AppFixture.h"
 #include "ChartRecorder.h"
@@ -38,6 +39,8 @@ class FormStatsTest : public AppTest {
     ASSERT_TRUE(vide.open(QIODevice::WriteOnly));
     vide.write("<html><head><title></title></head><body></body></html>\n");
     vide.close();
+    // An account that a test can lock out, as a stopped server refuses the program.
+    writeConfig(db->lockableAccount());
     main = &form<Form1>();
     main->show();
     rows = std::make_unique<StatsRows>(*db);
@@ -318,4 +321,79 @@ TEST_F(FormStatsTest, APageThatCannotBeWrittenShowsTheEmptyPageNotTheMonthBefore
   click(w.btn_afficher);
   EXPECT_FALSE(w.web->toPlainText().contains(QStringLiteral("Tableau de bord")));
   EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(FormStatsTest, AReadThatFailsIsToldOnceByWhatItIsAndNothingOfItIsShown) {
+  rows->category(QStringLiteral("Travaux"));
+  rows->document(QStringLiteral("Facture"), 0, QStringLiteral("2026-12-01"));
+  enum Action { Opening, Dashboard, Chart };
+  const auto unreadable = [&](const char* table) {
+    return std::pair<std::function<void()>, std::function<void()>>{
+        [=, this] { db->exec(QStringLiteral("RENAME TABLE %1 TO %1_cache").arg(QLatin1String(table))); },
+        [=, this] { db->exec(QStringLiteral("RENAME TABLE %1_cache TO %1").arg(QLatin1String(table))); }};
+  };
+  const std::pair<std::function<void()>, std::function<void()>> stopped{[&] {
+                                                                          db->lockAccount(true);
+                                                                          TestDatabase::killShared();
+                                                                        },
+                                                                        [&] { db->lockAccount(false); }};
+  const QString dashboard = QStringLiteral("Le tableau de bord de Décembre 2026 n'a pas pu être lu");
+  const QString turnover = QStringLiteral("Le chiffre d'affaire de l'année 2026 n'a pas pu être lu");
+  const QString unreachable = QStringLiteral("La base de données est injoignable.");
+  struct Case {
+    const char* name;
+    Action action;
+    std::pair<std::function<void()>, std::function<void()>> failure;
+    QString what;
+    QString says;
+  } cases[] = {
+      {"categories unreadable at the opening", Opening, unreadable("categorie"),
+       QStringLiteral("La liste des catégories n'a pas pu être lue"), QStringLiteral("categorie' doesn't exist")},
+      {"years unreadable at the opening", Opening, unreadable("facture"),
+       QStringLiteral("La liste des années n'a pas pu être lue"), QStringLiteral("facture' doesn't exist")},
+      {"payments unreadable at the opening", Opening, unreadable("versement"), dashboard,
+       QStringLiteral("versement' doesn't exist")},
+      {"server stopped at the opening", Opening, stopped, QStringLiteral("La liste des catégories n'a pas pu être lue"),
+       unreachable},
+      {"deposits unreadable for the dashboard", Dashboard, unreadable("acompte"), dashboard,
+       QStringLiteral("acompte' doesn't exist")},
+      {"server stopped for the dashboard", Dashboard, stopped, dashboard, unreachable},
+      {"payments unreadable for the chart", Chart, unreadable("versement"), turnover,
+       QStringLiteral("versement' doesn't exist")},
+      {"server stopped for the chart", Chart, stopped, turnover, unreachable},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FormStats* w = nullptr;
+    boxes.shown.clear();
+    if (c.action != Opening) {
+      w = &openFromToolbar();
+      ASSERT_TRUE(boxes.shown.empty());
+      ASSERT_TRUE(w->web->toPlainText().contains(QStringLiteral("Tableau de bord de Décembre 2026:")));
+      ASSERT_FALSE(w->statsimg->pixmap().isNull());
+      if (c.action == Chart) clickTab(*w, 2);
+    }
+    c.failure.first();
+    boxes.shown.clear();
+    boxes.answer(MsgResult::Ok);
+    if (c.action == Opening) w = &openFromToolbar();
+    if (c.action == Dashboard) click(w->btn_afficher);
+    if (c.action == Chart) click(w->btn_ca_afficher);
+    c.failure.second();
+
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+    EXPECT_EQ(boxes.shown[0].style, MsgStyle::Exclamation);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(c.what + QStringLiteral(" :\n\n"))) << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown[0].text.contains(c.says)) << boxes.shown[0].text.toStdString();
+    // No page, chart or list stands for what could not be read.
+    if (c.action != Chart) EXPECT_FALSE(w->web->toPlainText().contains(QStringLiteral("Tableau de bord")));
+    if (c.action != Dashboard) {
+      EXPECT_TRUE(w->statsimg->pixmap().isNull());
+      EXPECT_TRUE(w->picture().isNull());
+    }
+    if (c.what.startsWith(QStringLiteral("La liste des catégories"))) EXPECT_EQ(w->cb_ca_id_categorie->count(), 0);
+    if (c.what.startsWith(QStringLiteral("La liste des années"))) EXPECT_EQ(w->cb_annee->count(), 0);
+    click(w->btn_fermer);
+  }
 }
