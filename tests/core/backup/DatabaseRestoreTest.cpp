@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -377,6 +378,8 @@ TEST_F(DatabaseRestoreTest, ALargeFileIsRestoredWithinAboutOneBatchOfMemoryAndNo
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     qint64 contentBytes = 0;  // the lines' bytes once stored (é takes two)
+    // Each row's key and the MD5 of its lines as the database holds them (UTF-8), in key order.
+    QStringList rowDigests;
     {
       QFile file(path("grande.bkx"));
       ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -385,6 +388,10 @@ TEST_F(DatabaseRestoreTest, ALargeFileIsRestoredWithinAboutOneBatchOfMemoryAndNo
         const QByteArray contenu =
             line.repeated(c.contentBytes(id) / line.size() + 1).left(c.contentBytes(id));
         contentBytes += contenu.size() + contenu.count('\xe9');
+        rowDigests << QString::number(id) + u':' +
+                          QString::fromLatin1(QCryptographicHash::hash(QString::fromLatin1(contenu).toUtf8(),
+                                                                       QCryptographicHash::Md5)
+                                                  .toHex());
         file.write(QByteArray::number(id) + "#;#" + QByteArray::number(id) +
                    "#;#Facture#;#4#;#Client;#;#01/02/2026#;#" + "03/02/2026#;#Ch\xe8que#;#" + contenu +
                    "#;#0#;#0#;##;#0#;##;#\r\n");
@@ -409,12 +416,23 @@ TEST_F(DatabaseRestoreTest, ALargeFileIsRestoredWithinAboutOneBatchOfMemoryAndNo
     EXPECT_LT(heldBytes() - heldBefore, DatabaseRestore::kBatchBytes / 2);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT CONCAT(COUNT(*), '/', SUM(LENGTH(contenu))) FROM facture")),
               QStringLiteral("%1/%2").arg(c.rows).arg(contentBytes));
+    // Every row holds its lines byte for byte: a digest of every row's, which one byte changed
+    // anywhere changes.
+    EXPECT_EQ(
+        db->scalar(QStringLiteral("SELECT SHA2(GROUP_CONCAT(id_facture, ':', MD5(contenu) ORDER BY "
+                                  "id_facture SEPARATOR ','), 256) FROM facture")),
+        QString::fromLatin1(
+            QCryptographicHash::hash(rowDigests.join(u',').toLatin1(), QCryptographicHash::Sha256).toHex()));
   }
 }
 
 TEST_F(DatabaseRestoreTest, EveryStatementFitsTheLargestTheServerTakes) {
   // The server takes statements of 1 MB at most; the program's connection, opened anew, gets that
-  // limit, and the server's setting is put back at once for the other connections.
+  // limit, and the server's setting is put back at once for the other connections. The server is
+  // this test program's own (tests/CMakeLists.txt), so that no other test program meets the change.
+  ASSERT_NE(qEnvironmentVariable("BREVIX_TEST_SERVER", QStringLiteral(BREVIX_TEST_SERVER_FILE)),
+            QStringLiteral(BREVIX_TEST_SERVER_FILE))
+      << "the shared test server's settings are for every test program: this test needs a server of its own";
   const QString setting = db->scalar(QStringLiteral("SELECT @@GLOBAL.max_allowed_packet"));
   TestDatabase::admin(QStringLiteral("SET GLOBAL max_allowed_packet = 1048576"));
   db->openShared();
