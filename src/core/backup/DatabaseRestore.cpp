@@ -7,10 +7,6 @@
 namespace DatabaseRestore {
 namespace {
 
-// Rows go to the server a hundred at a time, or fewer when their values would take the batch
-// past its size.
-constexpr int kRowsPerStatement = 100;
-
 const QString kUnchanged =
     QStringLiteral("La restauration n'a pas été faite : la base n'a pas été modifiée.");
 

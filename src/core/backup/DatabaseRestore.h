@@ -8,6 +8,10 @@
 // Loading a backup file's rows back into the database.
 namespace DatabaseRestore {
 
+// Rows go to the server a hundred at a time, one statement a batch, or fewer when their values
+// would take the batch past its size.
+constexpr int kRowsPerStatement = 100;
+
 // The values of one batch of rows, one statement, at most: less when the server takes smaller
 // statements; a row larger than this goes alone.
 constexpr qsizetype kBatchBytes = 1 << 20;
