@@ -605,15 +605,31 @@ QByteArray utf8Text(QByteArrayView value) {
   return bytes;
 }
 
-// A key that leaves no room for the table's next row, which the database numbers after it.
-QString lastKey(int line, const Table& table, const Column& column, QByteArrayView value) {
+// What keeps a key from being restored as it stands, worded to follow the value; empty when
+// nothing does. The database numbers a row given the key 0 as it numbers a new one, and the
+// largest key leaves none for the table's next row.
+QString keyProblem(int key) {
+  if (key == 0) {
+    return QStringLiteral(
+        "que la base de données remplacerait par le numéro suivant de la table, si bien que la ligne "
+        "perdrait son numéro et ses liens");
+  }
+  if (key == std::numeric_limits<int>::max()) {
+    return QStringLiteral(
+        "le plus grand numéro que la colonne puisse contenir, si bien qu'aucune nouvelle ligne ne "
+        "pourrait plus être ajoutée à la table");
+  }
+  return QString();
+}
+
+QString keyNotRestored(int line, const Table& table, const Column& column, QByteArrayView value,
+                       const QString& problem) {
   return QStringLiteral(
              "Le fichier de sauvegarde ne peut pas être restauré : la ligne %1 (table « %2 ») porte dans la "
-             "colonne « %3 » la valeur « %4 », le plus grand numéro que la colonne puisse contenir, si bien "
-             "qu'aucune nouvelle ligne ne pourrait plus être ajoutée à la table.\n\n"
+             "colonne « %3 » la valeur « %4 », %5.\n\n"
              "La restauration n'a pas été faite : la base n'a pas été modifiée.")
       .arg(line)
-      .arg(table.name, column.name, QString::fromLatin1(value));
+      .arg(table.name, column.name, QString::fromLatin1(value), problem);
 }
 
 // Checks line n of the file as a row of its table; when `values` is given, adds the row's values
@@ -666,9 +682,12 @@ bool readRow(const Table& table, QByteArrayView line, int n, Values* values, qsi
           return refuse(QStringLiteral("porte dans la colonne « %1 » %2, qui n'est pas un nombre entier")
                             .arg(column.name, shownValue(value)));
         }
-        if (column.kind == Kind::Key && *number == std::numeric_limits<int>::max()) {
-          *error = lastKey(n, table, column, value);
-          return false;
+        if (column.kind == Kind::Key) {
+          const QString problem = keyProblem(*number);
+          if (!problem.isEmpty()) {
+            *error = keyNotRestored(n, table, column, value, problem);
+            return false;
+          }
         }
         if (values) {
           values->emplace_back(*number);

@@ -545,6 +545,16 @@ TEST_F(DatabaseRestoreTest, AnUndoneRestoreLeavesEveryTablesNextKeyAsItWas) {
            "colonne puisse contenir, si bien qu'aucune nouvelle ligne ne pourrait plus être ajoutée à "
            "la table.\n\n") +
            undone},
+      // The database would number a row of the key 0 as a new one: it would lose its links.
+      {"a category of the key 0",
+       "TABLE#CATEGORIE\r\n8#;#X\r\n0#;#Y\r\n",
+       {},
+       QStringLiteral(
+           "Le fichier de sauvegarde ne peut pas être restauré : la ligne 3 (table « categorie ») "
+           "porte dans la colonne « id_categorie » la valeur « 0 », que la base de données "
+           "remplacerait par le numéro suivant de la table, si bien que la ligne perdrait son numéro "
+           "et ses liens.\n\n") +
+           undone},
       {"a deposit of the largest key",
        "TABLE#ACOMPTE\r\n2147483647#;#12#;#04/07/2005#;#A#;#1,00#;#\r\n",
        {},
