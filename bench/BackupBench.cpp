@@ -3,7 +3,9 @@
 // and the mariadb client's import of the same database, both over the compressed protocol that
 // the program's connection string asks for, and the restore's peak memory and what it holds
 // after. Run by hand with scripts/bench BackupBench, which starts a test server for it. A small
-// run backs up and restores 200 documents, then 20 of the large ones, once.
+// run backs up and restores 200 documents, then 40 of the large ones, once: about 1,6 MB, more
+// than one batch of the restore, so that its batches are cut by their size as well as by their
+// count of rows, which the run checks.
 #include <malloc.h>
 
 #include <QCoreApplication>
@@ -21,13 +23,14 @@
 #include "TestDatabase.h"
 #include "core/Database.h"
 #include "core/backup/BackupFile.h"
+#include "core/backup/BackupTables.h"
 #include "core/backup/DatabaseRestore.h"
 
 namespace {
 
 const int kDocuments = BenchRun::sized(50000, 200);
 const int kClients = BenchRun::sized(2000, 20);
-const int kVariedDocuments = BenchRun::sized(1500, 20);
+const int kVariedDocuments = BenchRun::sized(1500, 40);
 const char* const kKinds[] = {"Devis", "Bon de commande", "Facture", "Avoir"};
 
 // Inserts rows many at a time: each call adds one row's values.
@@ -172,6 +175,16 @@ qint64 peakMemory() {
   return -1;
 }
 
+// The INSERT statements that this connection has run since it was opened.
+qint64 insertStatements(Database& cnx) {
+  Query q =
+      cnx.run(QStringLiteral("SELECT VARIABLE_VALUE AS n FROM information_schema.SESSION_STATUS WHERE "
+                             "VARIABLE_NAME = 'COM_INSERT'"));
+  if (!q.next())
+    BenchRun::fail(QStringLiteral("the session's statement counts cannot be read: ") + q.error());
+  return q.text("n").toLongLong();
+}
+
 bool restore(Database& cnx, const QString& file) {
   QString error;
   const BackupFile::ReadResult read = BackupFile::read(file);
@@ -219,7 +232,9 @@ void printRatio(const char* what, double ms, const char* other, double otherMs) 
               qPrintable(decimal(ratio)), BenchRun::verdict(ratio <= 1.5));
 }
 
-void measure(TestDatabase& db, Database& cnx);
+// Rows of varied sizes: the restore must then cut some of its batches by their size.
+enum class Rows { Small, Varied };
+void measure(TestDatabase& db, Database& cnx, Rows rows);
 
 }  // namespace
 
@@ -234,11 +249,11 @@ int main(int argc, char** argv) {
   Database& cnx = Database::shared();
   std::printf("filling a database with %d documents...\n", kDocuments);
   fill(cnx);
-  measure(db, cnx);
+  measure(db, cnx, Rows::Small);
   std::printf("\nfilling a database with %d documents of 10 to 70 KB...\n", kVariedDocuments);
   emptyTables(db);
   fillVaried(cnx);
-  measure(db, cnx);
+  measure(db, cnx, Rows::Varied);
   TestDatabase::release();
   return BenchRun::status();
 }
@@ -247,7 +262,7 @@ namespace {
 
 // Backs the database up and restores it, and the client programs dump and import it, and prints
 // the figures beside their goals.
-void measure(TestDatabase& db, Database& cnx) {
+void measure(TestDatabase& db, Database& cnx, Rows rows) {
   QTemporaryDir folder;
   const QString backupFile = folder.path() + QStringLiteral("/base.bkx");
   const QString dumpFile = folder.path() + QStringLiteral("/base.sql");
@@ -274,11 +289,24 @@ void measure(TestDatabase& db, Database& cnx) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }();
 
+  // The batches of the restore: a table's rows go a statement per kRowsPerStatement of them, and
+  // more statements than that when a batch is cut by its size.
+  QString countBatches = QStringLiteral("SELECT 0");
+  for (const BackupTables::Table& table : BackupTables::all()) {
+    countBatches += QStringLiteral(" + CEIL((SELECT COUNT(*) FROM %1) / %2)")
+                        .arg(table.name)
+                        .arg(DatabaseRestore::kRowsPerStatement);
+  }
+  const qint64 batchesByCount = db.scalar(countBatches).toLongLong();
+  qint64 statements = 0;
+
   // Each restore starts from empty tables, as each import starts from an empty database.
   double restoreMs = 1e300, importMs = 1e300;
   for (int run = 0; run < kRuns; ++run) {
     emptyTables(db);
+    const qint64 insertsBefore = insertStatements(cnx);
     restoreMs = std::min(restoreMs, timed([&] { restore(cnx, backupFile); }));
+    statements = insertStatements(cnx) - insertsBefore;
     db.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(importBase));
     db.exec(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4").arg(importBase));
     importMs =
@@ -306,6 +334,11 @@ void measure(TestDatabase& db, Database& cnx) {
   std::printf("backup file %s MB, dump %s MB; the restored database gives the same file: %s\n",
               qPrintable(decimal(first.size() / 1e6, 1)),
               qPrintable(decimal(QFileInfo(dumpFile).size() / 1e6, 1)), same ? "yes" : "NO");
+  const bool cutBySize = statements > batchesByCount;
+  std::printf("restore statements: %lld, for %lld by their count of rows alone: batches cut by size: %s\n",
+              statements, batchesByCount, cutBySize ? "yes" : "no");
+  if (rows == Rows::Varied && !cutBySize)
+    BenchRun::fail(QStringLiteral("the restore of rows of varied sizes never cut a batch by its size"));
   printRatio("backup", backupMs, "mariadb-dump --compress --single-transaction", dumpMs);
   printRatio("restore", restoreMs, "mariadb --compress import of the dump      ", importMs);
   if (childDone && peak.size() == 3) {

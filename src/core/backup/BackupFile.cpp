@@ -605,9 +605,41 @@ QByteArray utf8Text(QByteArrayView value) {
   return bytes;
 }
 
-// Checks a line as a row of its table; when `values` is given, adds the row's values to it, ready
-// to be bound, and their size to *bytes. False with the reason in *problem.
-bool readRow(const Table& table, QByteArrayView line, Values* values, qsizetype* bytes, QString* problem) {
+// What keeps a key from being restored as it stands, worded to follow the value; empty when
+// nothing does. The database numbers a row given the key 0 as it numbers a new one, and the
+// largest key leaves none for the table's next row.
+QString keyProblem(int key) {
+  if (key == 0) {
+    return QStringLiteral(
+        "que la base de données remplacerait par le numéro suivant de la table, si bien que la ligne "
+        "perdrait son numéro et ses liens");
+  }
+  if (key == std::numeric_limits<int>::max()) {
+    return QStringLiteral(
+        "le plus grand numéro que la colonne puisse contenir, si bien qu'aucune nouvelle ligne ne "
+        "pourrait plus être ajoutée à la table");
+  }
+  return QString();
+}
+
+QString keyNotRestored(int line, const Table& table, const Column& column, QByteArrayView value,
+                       const QString& problem) {
+  return QStringLiteral(
+             "Le fichier de sauvegarde ne peut pas être restauré : la ligne %1 (table « %2 ») porte dans la "
+             "colonne « %3 » la valeur « %4 », %5.\n\n"
+             "La restauration n'a pas été faite : la base n'a pas été modifiée.")
+      .arg(line)
+      .arg(table.name, column.name, QString::fromLatin1(value), problem);
+}
+
+// Checks line n of the file as a row of its table; when `values` is given, adds the row's values
+// to it, ready to be bound, and their size to *bytes. False with the whole refusal in *error.
+bool readRow(const Table& table, QByteArrayView line, int n, Values* values, qsizetype* bytes,
+             QString* error) {
+  const auto refuse = [&](const QString& why) {
+    *error = damaged(n, table, why);
+    return false;
+  };
   const int columns = static_cast<int>(table.columns.size());
   // The pieces of the line: the line itself for a table of one column.
   thread_local std::vector<QByteArrayView> pieces;
@@ -627,17 +659,16 @@ bool readRow(const Table& table, QByteArrayView line, Values* values, qsizetype*
   if (table.finalSeparator) pieces.pop_back();
   const int count = static_cast<int>(pieces.size());
   if (count < table.requiredValues()) {
-    *problem = line.isEmpty() ? QStringLiteral("est vide")
-                              : QStringLiteral("ne compte que %1 valeur(s) alors qu'il en faut %2%3")
-                                    .arg(count)
-                                    .arg(table.completesShortLines ? QStringLiteral("au moins ") : QString())
-                                    .arg(table.requiredValues());
-    return false;
+    return refuse(line.isEmpty()
+                      ? QStringLiteral("est vide")
+                      : QStringLiteral("ne compte que %1 valeur(s) alors qu'il en faut %2%3")
+                            .arg(count)
+                            .arg(table.completesShortLines ? QStringLiteral("au moins ") : QString())
+                            .arg(table.requiredValues()));
   }
   if (table.completesShortLines && count > columns) {
-    *problem =
-        QStringLiteral("compte %1 valeurs alors que la table n'a que %2 colonnes").arg(count).arg(columns);
-    return false;
+    return refuse(
+        QStringLiteral("compte %1 valeurs alors que la table n'a que %2 colonnes").arg(count).arg(columns));
   }
   for (int c = 0; c < columns; ++c) {
     // Values beyond the table's columns are ignored; missing last values are empty texts.
@@ -648,9 +679,15 @@ bool readRow(const Table& table, QByteArrayView line, Values* values, qsizetype*
       case Kind::Integer: {
         const std::optional<int> number = fileInteger(value);
         if (!number) {
-          *problem = QStringLiteral("porte dans la colonne « %1 » %2, qui n'est pas un nombre entier")
-                         .arg(column.name, shownValue(value));
-          return false;
+          return refuse(QStringLiteral("porte dans la colonne « %1 » %2, qui n'est pas un nombre entier")
+                            .arg(column.name, shownValue(value)));
+        }
+        if (column.kind == Kind::Key) {
+          const QString problem = keyProblem(*number);
+          if (!problem.isEmpty()) {
+            *error = keyNotRestored(n, table, column, value, problem);
+            return false;
+          }
         }
         if (values) {
           values->emplace_back(*number);
@@ -661,9 +698,8 @@ bool readRow(const Table& table, QByteArrayView line, Values* values, qsizetype*
       case Kind::Date: {
         std::optional<QByteArray> date = sqlDate(value);
         if (!date) {
-          *problem = QStringLiteral("porte dans la colonne « %1 » %2, qui n'est pas une date JJ/MM/AAAA")
-                         .arg(column.name, shownValue(value));
-          return false;
+          return refuse(QStringLiteral("porte dans la colonne « %1 » %2, qui n'est pas une date JJ/MM/AAAA")
+                            .arg(column.name, shownValue(value)));
         }
         if (values) {
           *bytes += date->size();
@@ -674,8 +710,8 @@ bool readRow(const Table& table, QByteArrayView line, Values* values, qsizetype*
       case Kind::Text: {
         const QString why = textProblem(table, value, c + 1 < columns || table.finalSeparator);
         if (!why.isEmpty()) {
-          *problem = QStringLiteral("porte dans la colonne « %1 » une valeur qui %2").arg(column.name, why);
-          return false;
+          return refuse(
+              QStringLiteral("porte dans la colonne « %1 » une valeur qui %2").arg(column.name, why));
         }
         if (values) {
           QByteArray text = utf8Text(value);
@@ -711,10 +747,8 @@ ReadResult read(const QString& path) {
       continue;
     }
     if (!current) continue;  // lines before the first header line are skipped
-    QString problem;
-    if (!readRow(*current, line, nullptr, nullptr, &problem)) {
-      return {std::nullopt, damaged(content.lines, *current, problem)};
-    }
+    QString error;
+    if (!readRow(*current, line, content.lines, nullptr, nullptr, &error)) return {std::nullopt, error};
   }
   if (lines.failed()) return {std::nullopt, notRead(path)};
   content.bytes = lines.bytes();
@@ -764,13 +798,9 @@ bool readRows(const Content& content, int rowsPerBatch, qsizetype bytesPerBatch,
     }
     // Rows of a section that a later header line of its table empties are never handed over.
     if (!section || !section->kept) continue;
-    QString problem;
     const auto rowStart = static_cast<qsizetype>(rows.values.size());
     qsizetype rowBytes = 0;
-    if (!readRow(*section->table, line, &rows.values, &rowBytes, &problem)) {
-      *error = damaged(n, *section->table, problem);
-      return false;
-    }
+    if (!readRow(*section->table, line, n, &rows.values, &rowBytes, error)) return false;
     // A row that would take the batch past its size starts the next one.
     if (rows.rows > 0 && rows.bytes + rowBytes > bytesPerBatch) {
       Values row(std::make_move_iterator(rows.values.begin() + rowStart),

@@ -1,13 +1,11 @@
 #include "core/backup/DatabaseRestore.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace DatabaseRestore {
 namespace {
-
-// Rows go to the server a hundred at a time, or fewer when their values would take the batch
-// past its size.
-constexpr int kRowsPerStatement = 100;
 
 const QString kUnchanged =
     QStringLiteral("La restauration n'a pas été faite : la base n'a pas été modifiée.");
@@ -66,33 +64,85 @@ bool insert(Database& db, const BackupFile::TableRows& rows, qint64 largestState
   return inserted.ok();
 }
 
+// The tables of the file's kept sections that the database numbers (their first column a key).
+std::vector<const BackupTables::Table*> numberedTables(const BackupFile::Content& content) {
+  std::vector<const BackupTables::Table*> tables;
+  for (const BackupFile::Content::Section& section : content.sections) {
+    if (section.kept && section.table->columns[0].kind == BackupTables::Kind::Key)
+      tables.push_back(section.table);
+  }
+  return tables;
+}
+
+// The key that the next row of each table would get: the database's counter, which a rollback
+// never lowers. Nothing when it cannot be read, with the driver's words in *error.
+std::optional<std::vector<qint64>> nextKeys(Database& db,
+                                            const std::vector<const BackupTables::Table*>& tables,
+                                            QString* error) {
+  std::vector<qint64> keys;
+  for (const BackupTables::Table* table : tables) {
+    Query next = db.run(QStringLiteral("SELECT AUTO_INCREMENT AS next_key FROM information_schema.TABLES "
+                                       "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"),
+                        {table->name});
+    if (!next.next()) {
+      *error = next.ok() ? QStringLiteral("La table « %1 » est introuvable.").arg(table->name) : next.error();
+      return std::nullopt;
+    }
+    keys.push_back(next.text("next_key").toLongLong());
+  }
+  return keys;
+}
+
+// Gives the table's counter this next key, or the one after its highest key when that is
+// higher. A change of the table's definition: it cannot run inside a transaction.
+bool setNextKey(Database& db, const BackupTables::Table& table, qint64 key, QString* error) {
+  const Query set = db.run(QStringLiteral("ALTER TABLE %1 AUTO_INCREMENT = %2").arg(table.name).arg(key));
+  if (!set.ok()) *error = set.error();
+  return set.ok();
+}
+
 }  // namespace
 
 bool apply(Database& db, const BackupFile::Content& content, QString* error) {
   QString refused;  // the driver's words
   QString stopped;  // why the restore stopped, whole: the file's fault or a row's
-  const bool done = inTransaction(
-      db,
-      [&] {
-        // The server's limit is read once: it holds for the whole connection.
-        const std::optional<qint64> largest = db.largestStatement(&refused);
-        if (!largest) return false;
-        return BackupFile::readRows(
-            content, kRowsPerStatement, batchBytes(*largest),
-            [&](const BackupTables::Table& table) { return empty(db, table, &refused); },
-            [&](const BackupFile::TableRows& rows) { return insert(db, rows, *largest, &refused, &stopped); },
-            &stopped);
-      },
-      &refused);
+  // The next keys, read before anything changes, are given back when the restore is undone.
+  const std::vector<const BackupTables::Table*> numbered = numberedTables(content);
+  const std::optional<std::vector<qint64>> next = nextKeys(db, numbered, &refused);
+  const auto restoreRows = [&] {
+    // The server's limit is read once: it holds for the whole connection.
+    const std::optional<qint64> largest = db.largestStatement(&refused);
+    if (!largest) return false;
+    return BackupFile::readRows(
+        content, kRowsPerStatement, batchBytes(*largest),
+        [&](const BackupTables::Table& table) { return empty(db, table, &refused); },
+        [&](const BackupFile::TableRows& rows) { return insert(db, rows, *largest, &refused, &stopped); },
+        &stopped);
+  };
+  const bool done = next && inTransaction(db, restoreRows, &refused);
+  // The next key of a restored table follows its restored rows, as after a table emptied anew;
+  // the rows are restored even when the counter cannot be set, the next row then taking a
+  // higher key. An undone restore gives back each table's next key.
+  QString notSetBack;
+  for (size_t i = 0; next && i < numbered.size(); ++i) {
+    QString why;
+    if (!setNextKey(db, *numbered[i], done ? 1 : (*next)[i], &why) && !done && notSetBack.isEmpty()) {
+      notSetBack = QStringLiteral(
+                       "\n\nLe numéro de la prochaine ligne de la table « %1 » n'a pas pu être rétabli :\n\n")
+                       .arg(numbered[i]->name) +
+                   why;
+    }
+  }
   // The statements of many rows are one restore's own.
   db.forgetStatements();
   if (done) return true;
-  *error = !stopped.isEmpty()
-               ? stopped
-               : QStringLiteral(
-                     "La base de données a refusé la restauration, qui a été annulée : la base n'a pas été "
-                     "modifiée.\n\n") +
-                     refused;
+  *error = (!stopped.isEmpty()
+                ? stopped
+                : QStringLiteral(
+                      "La base de données a refusé la restauration, qui a été annulée : la base n'a pas été "
+                      "modifiée.\n\n") +
+                      refused) +
+           notSetBack;
   return false;
 }
 

@@ -8,6 +8,10 @@
 // Loading a backup file's rows back into the database.
 namespace DatabaseRestore {
 
+// Rows go to the server a hundred at a time, one statement a batch, or fewer when their values
+// would take the batch past its size.
+constexpr int kRowsPerStatement = 100;
+
 // The values of one batch of rows, one statement, at most: less when the server takes smaller
 // statements; a row larger than this goes alone.
 constexpr qsizetype kBatchBytes = 1 << 20;
@@ -18,7 +22,9 @@ constexpr qsizetype kBatchBytes = 1 << 20;
 // the largest the server takes. When the database refuses a statement, a row is too large for
 // any statement the server takes, or the file no longer reads as it was checked, nothing is
 // changed: false, with a French message in *error (the driver's words after it when the
-// database refused). Nothing of the restore is held once it returns.
+// database refused). An undone restore leaves every table's next key as it was; after a restore,
+// the next key of a restored table follows its restored rows. Nothing of the restore is held
+// once it returns.
 bool apply(Database& db, const BackupFile::Content& content, QString* error);
 
 }  // namespace DatabaseRestore

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "BackupFixture.h"
 #include "TestDatabase.h"
+#include "core/DocumentStore.h"
 #include "core/backup/BackupFile.h"
 #include "core/backup/DatabaseRestore.h"
 
@@ -40,6 +42,30 @@ class DatabaseRestoreTest : public testing::Test {
     EXPECT_TRUE(BackupFile::write(Database::shared(), path("sauvegarde.bkx"), {}, &error))
         << error.toStdString();
     return BackupFixture::contents(path("sauvegarde.bkx"));
+  }
+
+  // A document line of the file, with its id and number.
+  static QByteArray document(qint64 id) {
+    return QByteArray::number(id) + "#;#" + QByteArray::number(id % 30000) +
+           "#;#Devis#;#4#;#C;#;#01/02/2026#;#01/02/2026#;#M#;#R;D;1;2;20;0|#;#0#;#0#;##;#0#;##;#\r\n";
+  }
+  // Saves a new quote through the document store: its id, or 0.
+  static int saveQuote() {
+    DocumentStore::Draft quote;
+    quote.typeFacture = QStringLiteral("Devis");
+    quote.date = QDate(2026, 12, 14);
+    quote.idClient = 4;
+    quote.contenu = QStringLiteral("VIS-1;Vis;2;0,125;20;0|");
+    QString error;
+    const int id = DocumentStore::save(Database::shared(), quote, &error);
+    EXPECT_NE(id, 0) << error.toStdString();
+    return id;
+  }
+  // The key that the next row of each numbered table would get.
+  QString nextKeys() {
+    return db->scalar(QStringLiteral(
+        "SELECT GROUP_CONCAT(TABLE_NAME, ' ', AUTO_INCREMENT ORDER BY TABLE_NAME SEPARATOR ', ') FROM "
+        "information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND AUTO_INCREMENT IS NOT NULL"));
   }
 
   TestDatabase* db = nullptr;
@@ -352,6 +378,8 @@ TEST_F(DatabaseRestoreTest, ALargeFileIsRestoredWithinAboutOneBatchOfMemoryAndNo
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     qint64 contentBytes = 0;  // the lines' bytes once stored (é takes two)
+    // Each row's key and the MD5 of its lines as the database holds them (UTF-8), in key order.
+    QStringList rowDigests;
     {
       QFile file(path("grande.bkx"));
       ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -360,6 +388,10 @@ TEST_F(DatabaseRestoreTest, ALargeFileIsRestoredWithinAboutOneBatchOfMemoryAndNo
         const QByteArray contenu =
             line.repeated(c.contentBytes(id) / line.size() + 1).left(c.contentBytes(id));
         contentBytes += contenu.size() + contenu.count('\xe9');
+        rowDigests << QString::number(id) + u':' +
+                          QString::fromLatin1(QCryptographicHash::hash(QString::fromLatin1(contenu).toUtf8(),
+                                                                       QCryptographicHash::Md5)
+                                                  .toHex());
         file.write(QByteArray::number(id) + "#;#" + QByteArray::number(id) +
                    "#;#Facture#;#4#;#Client;#;#01/02/2026#;#" + "03/02/2026#;#Ch\xe8que#;#" + contenu +
                    "#;#0#;#0#;##;#0#;##;#\r\n");
@@ -384,12 +416,23 @@ TEST_F(DatabaseRestoreTest, ALargeFileIsRestoredWithinAboutOneBatchOfMemoryAndNo
     EXPECT_LT(heldBytes() - heldBefore, DatabaseRestore::kBatchBytes / 2);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT CONCAT(COUNT(*), '/', SUM(LENGTH(contenu))) FROM facture")),
               QStringLiteral("%1/%2").arg(c.rows).arg(contentBytes));
+    // Every row holds its lines byte for byte: a digest of every row's, which one byte changed
+    // anywhere changes.
+    EXPECT_EQ(
+        db->scalar(QStringLiteral("SELECT SHA2(GROUP_CONCAT(id_facture, ':', MD5(contenu) ORDER BY "
+                                  "id_facture SEPARATOR ','), 256) FROM facture")),
+        QString::fromLatin1(
+            QCryptographicHash::hash(rowDigests.join(u',').toLatin1(), QCryptographicHash::Sha256).toHex()));
   }
 }
 
 TEST_F(DatabaseRestoreTest, EveryStatementFitsTheLargestTheServerTakes) {
   // The server takes statements of 1 MB at most; the program's connection, opened anew, gets that
-  // limit, and the server's setting is put back at once for the other connections.
+  // limit, and the server's setting is put back at once for the other connections. The server is
+  // this test program's own (tests/CMakeLists.txt), so that no other test program meets the change.
+  ASSERT_NE(qEnvironmentVariable("BREVIX_TEST_SERVER", QStringLiteral(BREVIX_TEST_SERVER_FILE)),
+            QStringLiteral(BREVIX_TEST_SERVER_FILE))
+      << "the shared test server's settings are for every test program: this test needs a server of its own";
   const QString setting = db->scalar(QStringLiteral("SELECT @@GLOBAL.max_allowed_packet"));
   TestDatabase::admin(QStringLiteral("SET GLOBAL max_allowed_packet = 1048576"));
   db->openShared();
@@ -467,5 +510,114 @@ TEST_F(DatabaseRestoreTest, AFileChangedOnceCheckedIsRefusedAndChangesNothing) {
     EXPECT_FALSE(DatabaseRestore::apply(Database::shared(), *read.content, &error));
     EXPECT_EQ(error, c.error);
     EXPECT_EQ(BackupFixture::snapshot(*db), before);
+  }
+}
+
+TEST_F(DatabaseRestoreTest, AnUndoneRestoreLeavesEveryTablesNextKeyAsItWas) {
+  const QString undone = QStringLiteral("La restauration n'a pas été faite : la base n'a pas été modifiée.");
+  // Rows of high keys in two tables, then a row that stops the restore.
+  const QByteArray highKeys =
+      "TABLE#FACTURE\r\n" + document(102000) + "TABLE#ACOMPTE\r\n5000#;#12#;#04/07/2005#;#A#;#1,00#;#\r\n";
+  const QByteArray checked = highKeys + "TABLE#CATEGORIE\r\n8#;#X\r\n";
+  struct Case {
+    const char* name;
+    QByteArray file;
+    QByteArray then;  // the file when it is read again to be restored; empty: as checked
+    QString error;    // how the refusal starts
+  } cases[] = {
+      {"a row refused",
+       highKeys + "TABLE#CATEGORIE\r\n8#;#X\r\n8#;#Y\r\n",
+       {},
+       QStringLiteral("La base de données a refusé la restauration, qui a été annulée : la base n'a pas été "
+                      "modifiée.\n\n[")},
+      {"the file changed between its check and its restore", checked,
+       highKeys + "TABLE#CATEGORIE\r\n8#;#Z\r\n",
+       QStringLiteral("Le fichier « %1 » a été modifié pendant la restauration.\n\n")
+               .arg(path("restaurer.bkx")) +
+           undone},
+      // The largest key an id column holds leaves no key for the next row: refused by the check.
+      {"a document of the largest key, then a row refused",
+       "TABLE#FACTURE\r\n" + document(2147483647) + "TABLE#CATEGORIE\r\n8#;#X\r\n8#;#Y\r\n",
+       {},
+       QStringLiteral(
+           "Le fichier de sauvegarde ne peut pas être restauré : la ligne 2 (table « facture ») porte "
+           "dans la colonne « id_facture » la valeur « 2147483647 », le plus grand numéro que la "
+           "colonne puisse contenir, si bien qu'aucune nouvelle ligne ne pourrait plus être ajoutée à "
+           "la table.\n\n") +
+           undone},
+      // The database would number a row of the key 0 as a new one: it would lose its links.
+      {"a category of the key 0",
+       "TABLE#CATEGORIE\r\n8#;#X\r\n0#;#Y\r\n",
+       {},
+       QStringLiteral(
+           "Le fichier de sauvegarde ne peut pas être restauré : la ligne 3 (table « categorie ») "
+           "porte dans la colonne « id_categorie » la valeur « 0 », que la base de données "
+           "remplacerait par le numéro suivant de la table, si bien que la ligne perdrait son numéro "
+           "et ses liens.\n\n") +
+           undone},
+      {"a deposit of the largest key",
+       "TABLE#ACOMPTE\r\n2147483647#;#12#;#04/07/2005#;#A#;#1,00#;#\r\n",
+       {},
+       QStringLiteral(
+           "Le fichier de sauvegarde ne peut pas être restauré : la ligne 2 (table « acompte ») porte "
+           "dans la colonne « id_acompte » la valeur « 2147483647 »")},
+  };
+  // The documents' counter stands past their highest key, as after a document deleted.
+  db->exec(
+      QStringLiteral("INSERT INTO facture (id_facture, date_creation, date_echeance) VALUES (20, "
+                     "'2026-01-01', '2026-01-01')"));
+  db->exec(QStringLiteral("DELETE FROM facture WHERE id_facture = 20"));
+  int next = 21;  // the id of the next document saved
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString before = BackupFixture::snapshot(*db);
+    const QString keys = nextKeys();
+    BackupFixture::writeFile(path("restaurer.bkx"), c.file);
+    const BackupFile::ReadResult read = BackupFile::read(path("restaurer.bkx"));
+    QString error = read.error;
+    if (read.content) {
+      if (!c.then.isEmpty()) BackupFixture::writeFile(path("restaurer.bkx"), c.then);
+      EXPECT_FALSE(DatabaseRestore::apply(Database::shared(), *read.content, &error));
+    }
+    EXPECT_TRUE(error.startsWith(c.error)) << error.toStdString();
+    EXPECT_EQ(BackupFixture::snapshot(*db), before);
+    EXPECT_EQ(nextKeys(), keys);
+    // A new document is saved, under the id it would have had without the restore.
+    EXPECT_EQ(saveQuote(), next++);
+  }
+}
+
+TEST_F(DatabaseRestoreTest, AfterARestoreEachRestoredTablesNextKeyFollowsItsRows) {
+  // Every counter stands past the highest key, as after rows deleted.
+  db->exec(
+      QStringLiteral("INSERT INTO facture (id_facture, date_creation, date_echeance) VALUES (20, "
+                     "'2026-01-01', '2026-01-01')"));
+  db->exec(QStringLiteral("INSERT INTO versement VALUES (30, 12, '2026-12-20', 'Virement', '1,00')"));
+  db->exec(QStringLiteral("INSERT INTO sorties_espece VALUES (40, '2026-02-03', '1', 'x')"));
+  db->exec(QStringLiteral("DELETE FROM facture WHERE id_facture = 20"));
+  db->exec(QStringLiteral("DELETE FROM versement WHERE id_versement = 30"));
+  db->exec(QStringLiteral("DELETE FROM sorties_espece WHERE id_sortie = 40"));
+  struct Case {
+    const char* name;
+    QByteArray documents;  // the file's documents
+    int next;              // the id of the next document saved
+  } cases[] = {
+      {"documents of lower keys than the base's", document(1) + document(3), 4},
+      {"no document", {}, 1},
+      {"a document of the largest key but one", document(2147483646), 2147483647},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString error;
+    ASSERT_TRUE(restore("TABLE#SORTIES_ESPECE\r\nTABLE#FACTURE\r\n" + c.documents, &error))
+        << error.toStdString();
+    EXPECT_EQ(saveQuote(), c.next);
+    // The emptied table starts over; a table the file does not hold keeps its counter.
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT AUTO_INCREMENT FROM information_schema.TABLES WHERE "
+                                        "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'sorties_espece'")),
+              QStringLiteral("1"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT AUTO_INCREMENT FROM information_schema.TABLES WHERE "
+                                        "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'versement'")),
+              QStringLiteral("31"));
   }
 }

@@ -377,15 +377,17 @@ TEST_F(FormRefTest, ATextABackupCannotHoldIsRefusedNamingItsField) {
   // A character outside Windows-1252, then the separator of a backup's values.
   const struct {
     QString typed;
-    QString refusal;  // %1: the field
+    QString refusal;  // %1: the field, %2: the box's whole text
   } texts[] = {
       {QStringLiteral("Dvořák"),
        QStringLiteral(
            "Le caractère « ř » du champ « %1 » ne peut pas être enregistré : une sauvegarde de la base "
            "ne pourrait pas le contenir.\n\nRemplacez-le par un autre caractère, puis recommencez.")},
       {QStringLiteral("A#;#B"),
-       QStringLiteral("Le champ « %1 » ne peut pas être enregistré : une sauvegarde de la "
-                      "base ne pourrait pas contenir sa valeur « ")},
+       QStringLiteral(
+           "Le champ « %1 » ne peut pas être enregistré : une sauvegarde de la base ne pourrait pas "
+           "contenir sa valeur « %2 », qui contient « #;# », le séparateur des valeurs du "
+           "fichier.\n\nModifiez ce texte, puis recommencez.")},
   };
   const QStringList before = catalogue();
   for (const Case& c : cases) {
@@ -405,10 +407,11 @@ TEST_F(FormRefTest, ATextABackupCannotHoldIsRefusedNamingItsField) {
       boxes.answer(MsgResult::Ok);
       QTest::mouseClick(button, Qt::LeftButton);
       ASSERT_EQ(boxes.shown.size(), 1u);
-      EXPECT_TRUE(boxes.shown[0].text.startsWith(t.refusal.arg(QString::fromUtf8(c.field))))
-          << boxes.shown[0].text.toStdString();
-      EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+      QString refusal = t.refusal.arg(QString::fromUtf8(c.field));
+      if (refusal.contains(QStringLiteral("%2"))) refusal = refusal.arg(typed);
+      expectRefused(refusal);
       EXPECT_EQ(catalogue(), before);
+      EXPECT_EQ(box->text(), typed);
       TearDown();
       SetUp();
     }
