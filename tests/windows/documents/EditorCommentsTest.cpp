@@ -91,7 +91,9 @@ TEST_F(EditorCommentsTest, APlainSaveWritesTheStoredCommentsBackAsStored) {
         db->exec(QStringLiteral("UPDATE facture SET commentaires = ? WHERE id_facture = ?"), {comments, id});
       }
       const QString hex = storedHex(id);
-      const QString printed = PrintStore::read(Database::shared(), id).comments;
+      const PrintStore::Read before = PrintStore::read(Database::shared(), id);
+      ASSERT_TRUE(before.document) << before.error.toStdString();
+      const QString printed = before.document->comments;
 
       DocumentEditor& e = openFromRegister(id, type);
       ASSERT_TRUE(e.isVisible());
@@ -101,7 +103,9 @@ TEST_F(EditorCommentsTest, APlainSaveWritesTheStoredCommentsBackAsStored) {
       EXPECT_EQ(storedHex(id), hex);
       EXPECT_EQ(stored(id), comments);
       // The printout reads the same text as before the save.
-      EXPECT_EQ(PrintStore::read(Database::shared(), id).comments, printed);
+      const PrintStore::Read after = PrintStore::read(Database::shared(), id);
+      ASSERT_TRUE(after.document) << after.error.toStdString();
+      EXPECT_EQ(after.document->comments, printed);
     }
   }
 }
