@@ -37,6 +37,7 @@
 #include "core/DocumentKind.h"
 #include "core/NameList.h"
 #include "platform/MainWindow.h"
+#include "windows/payments/FormAcompte.h"
 
 namespace {
 
@@ -92,9 +93,15 @@ QLabel* figureLabel() {
 // An amount box's text as the save stores it: the number module's form of the number typed, or,
 // for a stored document whose box still holds the number it was given, the stored text
 // unchanged, so that a save without a change writes the row back as it was.
-QString amountToStore(const QString& boxText, const std::optional<QString>& storedText) {
+// With `readAsTheRegister`, a stored text that is not a number counts 0, as the register reads it.
+QString amountToStore(const QString& boxText, const std::optional<QString>& storedText,
+                      bool readAsTheRegister = false) {
   const std::optional<QString> typed = NumberText::stored(boxText);
-  if (storedText && typed && NumberText::parse(*storedText) == NumberText::parse(*typed)) return *storedText;
+  if (storedText && typed) {
+    const std::optional<double> stored =
+        readAsTheRegister ? NumberText::valueOr0(*storedText) : NumberText::parse(*storedText);
+    if (stored == NumberText::parse(*typed)) return *storedText;
+  }
   return typed.value_or(QStringLiteral("0"));
 }
 
@@ -955,9 +962,7 @@ void DocumentEditor::btn_enregistrer_Click() {
   draft.idClient = idClient;
   draft.contenu = contenu.value;
   draft.port = amountToStore(port->text(), mode_modification != 0 ? storedPort_ : std::nullopt);
-  if (depositBox_) {
-    draft.acompte = amountToStore(depositBox_->text(), mode_modification != 0 ? storedDeposit_ : std::nullopt);
-  }
+  if (depositBox_) takeDeposits(draft);
   draft.commentaires = DocumentText::encodeComments(commentaires->toPlainText());
   completeDraft(draft);
 
@@ -973,6 +978,20 @@ void DocumentEditor::btn_enregistrer_Click() {
   ClearFormDevis();
   leaveEditor();
   MainWindow::get().Refresh_ListItems();
+}
+
+void DocumentEditor::takeDeposits(DocumentStore::Draft& draft) const {
+  const FormAcompte& window = form<FormAcompte>();
+  draft.depositsReadWhole = window.readWhole();
+  for (const PaymentWindow::ListedRow& listed : window.rows()) {
+    const PaymentRow& row = listed.row;
+    draft.deposits.push_back({row.date, row.mode, row.amount, row.provenance, listed.asRead});
+  }
+  // The stored total goes back as stored while the user changed no deposit and the box holds the
+  // number that the register reads from it: what the register then shows is what the editor showed.
+  const bool asRead = !window.changedByUser();
+  draft.acompte =
+      amountToStore(depositBox_->text(), mode_modification != 0 ? storedDeposit_ : std::nullopt, asRead);
 }
 
 void DocumentEditor::transformInto(const QString& target, const QString& question, const QString& warning) {

@@ -263,6 +263,8 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
   void btn_nouveauclient_Click();
   void btn_references_Click();
   void btn_enregistrer_Click();
+  // The deposit window's rows and the deposit total, as the save stores them.
+  void takeDeposits(DocumentStore::Draft& draft) const;
   void amountBoxChanged(const AmountBox& watched);
   void showLogo();
   static bool leavesTheField(const QFocusEvent* event);

@@ -75,7 +75,9 @@ void FormFacture::readStoredRow(const DocumentRecord& row) {
   QStringList amounts;
   for (const PaymentRow& p : payments) amounts << p.amount;
   lbl_versement->setText(NumberText::fixed(PaymentRows::total(amounts), 2));
-  if (!error.isEmpty()) reportDatabaseError(error);
+  if (!error.isEmpty()) {
+    reportUnreadable(QStringLiteral("La liste des versements de cette pièce n'a pas pu être lue"), error);
+  }
 }
 
 void FormFacture::Form_Load() {
@@ -119,17 +121,9 @@ void FormFacture::btn_versement_Click() {
 void FormFacture::completeDraft(DocumentStore::Draft& draft) const {
   draft.idCategorie = categorie->currentData().toInt();
   draft.versements = lbl_versement->text();
-  draft.depositsReadWhole = form<FormAcompte>().readWhole();
   draft.paymentsReadWhole = form<FormVersement>().readWhole();
-  const QTreeWidget* deposits = form<FormAcompte>().List;
-  for (int i = 0; i < deposits->topLevelItemCount(); ++i) {
-    const QTreeWidgetItem* row = deposits->topLevelItem(i);
-    // A deposit carried from an order keeps the order's number; one added here has none.
-    draft.deposits.push_back({DateText::fromDisplay(row->text(0)), row->text(1), row->text(2), row->text(3)});
-  }
-  const QTreeWidget* payments = form<FormVersement>().List;
-  for (int i = 0; i < payments->topLevelItemCount(); ++i) {
-    const QTreeWidgetItem* row = payments->topLevelItem(i);
-    draft.payments.push_back({DateText::fromDisplay(row->text(0)), row->text(1), row->text(2)});
+  // The deposits are taken by the editor's save; a payment kept as read goes back as it was.
+  for (const PaymentWindow::ListedRow& listed : form<FormVersement>().rows()) {
+    draft.payments.push_back({listed.row.date, listed.row.mode, listed.row.amount, listed.asRead});
   }
 }
