@@ -266,6 +266,15 @@ TEST_F(EditorStoredPaymentsTest, WhatTheUserChangesIsStoredAndTheRestStaysAsStor
        },
        "50,00", {kDeposits[1], kDeposits[0], kDeposits[2], kDeposits[3], {"2026-12-14", "Virement", "7,50", ""}},
        {}},
+      // The invoice's deposit box typed over: the total is the user's, the rows stay as stored.
+      {"the deposit box typed over", "Facture",
+       [](DocumentEditor& e) {
+         QLineEdit* box = dynamic_cast<FormFacture&>(e).acompte;
+         box->setFocus();
+         box->selectAll();
+         QTest::keyClicks(box, QStringLiteral("25"));
+       },
+       "25", sortedDeposits, sortedPayments},
       // The deposit window opened and closed: the box shows the rows' total, which the register
       // then reads from the stored total.
       {"the deposit window closed", "Facture",
@@ -295,4 +304,41 @@ TEST_F(EditorStoredPaymentsTest, WhatTheUserChangesIsStoredAndTheRestStaysAsStor
     press(main().btn_rafraichir);
     EXPECT_EQ(registerFigures(id), shown);
   }
+}
+
+TEST_F(EditorStoredPaymentsTest, PaymentsThatCannotBeReadAtTheOpeningAreToldOnceAndKeptAsStored) {
+  store(1, QStringLiteral("Facture"));
+  const QStringList storedPayments = payments(1);
+  Form1& register_ = main();
+  press(register_.btn_rafraichir);
+  QTreeWidgetItem* row = registerRow(1);
+  ASSERT_NE(row, nullptr);
+  QTest::mouseClick(register_.List->viewport(), Qt::LeftButton, {}, register_.List->visualItemRect(row).center());
+  {
+    HiddenTable gone(db, "versement");
+    boxes.answer(MsgResult::Ok);  // the payments not read, said once for the window and the editor
+    boxes.answer(MsgResult::Ok);  // the deposit box's check
+    QTest::keyClick(register_.List, Qt::Key_Return);
+  }
+  FormFacture& f = form<FormFacture>();
+  ASSERT_TRUE(f.isVisible());
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_TRUE(boxes.shown[0].text.startsWith(
+      QStringLiteral("La liste des versements de cette pièce n'a pas pu être lue :\n\n")))
+      << boxes.shown[0].text.toStdString();
+  EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+  EXPECT_EQ(boxes.shown[1].text, QStringLiteral("Veuillez entrer une valeur numérique dans ce champs."));
+  EXPECT_EQ(form<FormVersement>().List->topLevelItemCount(), 0);
+  EXPECT_TRUE(form<FormVersement>().lbl_total->text().isEmpty());
+
+  // The save refuses to write the list over the stored payments.
+  boxes.answer(MsgResult::Yes);
+  boxes.answer(MsgResult::Ok);
+  press(f.btn_enregistrer);
+  ASSERT_EQ(boxes.shown.size(), 4u);
+  EXPECT_TRUE(boxes.shown[3].text.contains(QStringLiteral("n'ont pas pu être lus en entier")))
+      << boxes.shown[3].text.toStdString();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(payments(1), storedPayments);
+  leave(f);
 }
