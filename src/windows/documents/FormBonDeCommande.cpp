@@ -4,10 +4,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTreeWidget>
 
 #include "windows/clients/FormClients.h"
-#include "core/DateText.h"
 #include "core/DocumentKind.h"
 #include "core/DocumentRecord.h"
 #include "windows/payments/FormAcompte.h"

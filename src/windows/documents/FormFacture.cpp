@@ -4,9 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
 
-#include "core/DateText.h"
 #include "core/Database.h"
 #include "core/DocumentStore.h"
 #include "core/NumberText.h"
