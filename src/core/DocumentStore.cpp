@@ -76,9 +76,12 @@ std::optional<bool> categoryStored(const Database& db, int idCategorie, QString*
   return q.next();
 }
 
+// The rows of a deposit or payment list: each row as read goes back as it was; the rows the user
+// added are written only while the list's total in the editor is above zero.
 bool writeDeposits(const Database& db, int idFacture, const Draft& d, QString* error) {
-  if (NumberText::valueOr0(d.acompte) <= 0) return true;
+  const bool addedRows = NumberText::valueOr0(d.acompte) > 0;
   for (const Deposit& dep : d.deposits) {
+    if (!dep.asRead && !addedRows) continue;
     if (!exec(db, QStringLiteral("INSERT INTO acompte (id_facture, date_acompte, mode_paiement, montant, provenance) "
                                  "VALUES (?, ?, ?, ?, ?)"),
               {idFacture, dep.date, dep.mode, dep.montant, dep.provenance}, error)) {
@@ -89,8 +92,9 @@ bool writeDeposits(const Database& db, int idFacture, const Draft& d, QString* e
 }
 
 bool writePayments(const Database& db, int idFacture, const Draft& d, QString* error) {
-  if (NumberText::valueOr0(d.versements) <= 0) return true;
+  const bool addedRows = NumberText::valueOr0(d.versements) > 0;
   for (const Payment& p : d.payments) {
+    if (!p.asRead && !addedRows) continue;
     if (!exec(db, QStringLiteral("INSERT INTO versement (id_facture, date_versement, mode_paiement, montant) "
                                  "VALUES (?, ?, ?, ?)"),
               {idFacture, p.date, p.mode, p.montant}, error)) {

@@ -54,18 +54,22 @@ std::optional<bool> mayDelete(const Database& db, int idFacture, QString* error)
 // words in *error.
 bool remove(Database& db, int idFacture, QString* error);
 
+// A deposit row of a document. A row as read (one the user kept) holds its stored texts and goes
+// back exactly as it was; a row the user added holds the window's cells.
 struct Deposit {
   StoredDate date;
   QString mode;
-  QString montant;     // as listed, "###0.00"
+  QString montant;     // as stored, or as listed "###0.00"
   QString provenance;  // the order a deposit was carried from; empty for one taken here
+  bool asRead = false;
 };
 
-// A payment received on an invoice.
+// A payment received on an invoice, as a deposit row.
 struct Payment {
   StoredDate date;
   QString mode;
-  QString montant;  // as listed, "###0.00"
+  QString montant;  // as stored, or as listed "###0.00"
+  bool asRead = false;
 };
 
 struct Draft {
@@ -92,8 +96,8 @@ struct Draft {
 
 // Stores the draft: a new document takes the next number of its kind; a stored one is updated
 // in place and, for an order or an invoice, its deposits (and an invoice's payments) are
-// replaced by the draft's, deposits written only while the deposit total is above zero and
-// payments only while the payments figure is. A stored document that
+// replaced by the draft's: a row as read is written back as it was, a row the user added only
+// while the deposit total (the payments figure) is above zero. A stored document that
 // is no longer in the database is not saved, nor is an order or an invoice whose category is no
 // longer stored. Returns the document's id, or 0 with the reason in
 // *error.

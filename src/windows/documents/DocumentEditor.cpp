@@ -39,6 +39,7 @@
 #include "core/DocumentKind.h"
 #include "core/NameList.h"
 #include "platform/MainWindow.h"
+#include "windows/payments/FormAcompte.h"
 
 namespace {
 
@@ -94,9 +95,15 @@ QLabel* figureLabel() {
 // An amount box's text as the save stores it: the number module's form of the number typed, or,
 // for a stored document whose box still holds the number it was given, the stored text
 // unchanged, so that a save without a change writes the row back as it was.
-QString amountToStore(const QString& boxText, const std::optional<QString>& storedText) {
+// With `readAsTheRegister`, a stored text that is not a number counts 0, as the register reads it.
+QString amountToStore(const QString& boxText, const std::optional<QString>& storedText,
+                      bool readAsTheRegister = false) {
   const std::optional<QString> typed = NumberText::stored(boxText);
-  if (storedText && typed && NumberText::parse(*storedText) == NumberText::parse(*typed)) return *storedText;
+  if (storedText && typed) {
+    const std::optional<double> stored =
+        readAsTheRegister ? NumberText::valueOr0(*storedText) : NumberText::parse(*storedText);
+    if (stored == NumberText::parse(*typed)) return *storedText;
+  }
   return typed.value_or(QStringLiteral("0"));
 }
 
@@ -791,7 +798,12 @@ void DocumentEditor::Recalcul() {
   totaux->setText(NumberText::fixed(total, 2));
   const double deposit = depositBox_ ? NumberText::valueOr0(depositBox_->text()) : 0;
   const double payments = paymentsLabel_ ? NumberText::valueOr0(paymentsLabel_->text()) : 0;
-  total_ttc_devis->setText(NumberText::fixed(total - deposit - payments, 2));
+  // Payments that could not be read leave their figure empty, and so the amount still due.
+  if (paymentsLabel_ && paymentsLabel_->text().isEmpty()) {
+    total_ttc_devis->clear();
+  } else {
+    total_ttc_devis->setText(NumberText::fixed(total - deposit - payments, 2));
+  }
   total_fr->setText(NumberText::fixed(NumberText::rounded(total, 2) * MainWindow::get().taux_conversion, 2));
 }
 
@@ -1008,9 +1020,7 @@ void DocumentEditor::btn_enregistrer_Click() {
   draft.idClient = idClient;
   draft.contenu = contenu.value;
   draft.port = amountToStore(port->text(), mode_modification != 0 ? storedPort_ : std::nullopt);
-  if (depositBox_) {
-    draft.acompte = amountToStore(depositBox_->text(), mode_modification != 0 ? storedDeposit_ : std::nullopt);
-  }
+  if (depositBox_) takeDeposits(draft);
   draft.commentaires = comments;
   completeDraft(draft);
 
@@ -1026,6 +1036,20 @@ void DocumentEditor::btn_enregistrer_Click() {
   ClearFormDevis();
   leaveEditor();
   MainWindow::get().Refresh_ListItems();
+}
+
+void DocumentEditor::takeDeposits(DocumentStore::Draft& draft) const {
+  const FormAcompte& window = form<FormAcompte>();
+  draft.depositsReadWhole = window.readWhole();
+  for (const PaymentWindow::ListedRow& listed : window.rows()) {
+    const PaymentRow& row = listed.row;
+    draft.deposits.push_back({row.date, row.mode, row.amount, row.provenance, listed.asRead});
+  }
+  // The stored total goes back as stored while the user changed no deposit and the box holds the
+  // number that the register reads from it: what the register then shows is what the editor showed.
+  const bool asRead = !window.changedByUser();
+  draft.acompte =
+      amountToStore(depositBox_->text(), mode_modification != 0 ? storedDeposit_ : std::nullopt, asRead);
 }
 
 void DocumentEditor::transformInto(const QString& target, const QString& question, const QString& warning) {

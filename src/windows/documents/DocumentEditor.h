@@ -268,6 +268,8 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
   // Opens the client file on this client, the editor waiting for it with what it holds.
   void openClientFile(int idClient);
   void btn_enregistrer_Click();
+  // The deposit window's rows and the deposit total, as the save stores them.
+  void takeDeposits(DocumentStore::Draft& draft) const;
   void amountBoxChanged(const AmountBox& watched);
   void showLogo();
   static bool leavesTheField(const QFocusEvent* event);

@@ -4,10 +4,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTreeWidget>
 
 #include "windows/clients/FormClients.h"
-#include "core/DateText.h"
 #include "core/DocumentKind.h"
 #include "core/DocumentRecord.h"
 #include "windows/payments/FormAcompte.h"
@@ -80,11 +78,5 @@ void FormBonDeCommande::btn_transformer_facture_Click() {
 
 void FormBonDeCommande::completeDraft(DocumentStore::Draft& draft) const {
   draft.idCategorie = categorie->currentData().toInt();
-  const FormAcompte& deposits = form<FormAcompte>();
-  draft.depositsReadWhole = deposits.readWhole();
-  const QTreeWidget* rows = deposits.List;
-  for (int i = 0; i < rows->topLevelItemCount(); ++i) {
-    const QTreeWidgetItem* row = rows->topLevelItem(i);
-    draft.deposits.push_back({DateText::fromDisplay(row->text(0)), row->text(1), row->text(2), QString()});
-  }
+  // The deposits are taken by the editor's save.
 }

@@ -4,9 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
 
-#include "core/DateText.h"
 #include "core/Database.h"
 #include "core/DocumentStore.h"
 #include "core/NumberText.h"
@@ -74,8 +72,13 @@ void FormFacture::readStoredRow(const DocumentRecord& row) {
       PaymentRows::read(MainWindow::get().cnx, kPaymentTable, row.id_facture, &error);
   QStringList amounts;
   for (const PaymentRow& p : payments) amounts << p.amount;
+  if (!error.isEmpty()) {
+    // Payments not read whole give no figure: neither a sum of some of them nor 0,00.
+    lbl_versement->clear();
+    reportUnreadable(QStringLiteral("La liste des versements de cette pièce n'a pas pu être lue"), error);
+    return;
+  }
   lbl_versement->setText(NumberText::fixed(PaymentRows::total(amounts), 2));
-  if (!error.isEmpty()) reportDatabaseError(error);
 }
 
 void FormFacture::Form_Load() {
@@ -119,17 +122,9 @@ void FormFacture::btn_versement_Click() {
 void FormFacture::completeDraft(DocumentStore::Draft& draft) const {
   draft.idCategorie = categorie->currentData().toInt();
   draft.versements = lbl_versement->text();
-  draft.depositsReadWhole = form<FormAcompte>().readWhole();
   draft.paymentsReadWhole = form<FormVersement>().readWhole();
-  const QTreeWidget* deposits = form<FormAcompte>().List;
-  for (int i = 0; i < deposits->topLevelItemCount(); ++i) {
-    const QTreeWidgetItem* row = deposits->topLevelItem(i);
-    // A deposit carried from an order keeps the order's number; one added here has none.
-    draft.deposits.push_back({DateText::fromDisplay(row->text(0)), row->text(1), row->text(2), row->text(3)});
-  }
-  const QTreeWidget* payments = form<FormVersement>().List;
-  for (int i = 0; i < payments->topLevelItemCount(); ++i) {
-    const QTreeWidgetItem* row = payments->topLevelItem(i);
-    draft.payments.push_back({DateText::fromDisplay(row->text(0)), row->text(1), row->text(2)});
+  // The deposits are taken by the editor's save; a payment kept as read goes back as it was.
+  for (const PaymentWindow::ListedRow& listed : form<FormVersement>().rows()) {
+    draft.payments.push_back({listed.row.date, listed.row.mode, listed.row.amount, listed.asRead});
   }
 }

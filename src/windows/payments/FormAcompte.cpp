@@ -14,6 +14,7 @@ const PaymentWindowKind kDeposits{
     "Merci de séléctionner une date pour cet acompte.",
     "Acompte",
     false,
+    "La liste des acomptes de cette pièce n'a pas pu être lue",
 };
 
 }  // namespace

@@ -14,6 +14,7 @@ const PaymentWindowKind kPayments{
     "Merci de séléctionner une date pour ce versement.",
     "Versement",
     true,
+    "La liste des versements de cette pièce n'a pas pu être lue",
 };
 
 }  // namespace

@@ -123,48 +123,81 @@ void PaymentWindow::ClearList() {
 }
 
 void PaymentWindow::RefreshPaiement() {
-  // A refused read leaves the modes read so far; the window stays usable.
-  const QStringList modes = NameList::paymentModes().names(MainWindow::get().cnx);
-  mode_paiement->clear();
-  mode_paiement->addItems(modes);
+  // A list of modes not read whole is not shown as if it were: the user is told, and the combo
+  // keeps the modes it held.
+  QString error;
+  const QStringList modes = NameList::paymentModes().names(MainWindow::get().cnx, &error);
+  if (error.isEmpty()) {
+    mode_paiement->clear();
+    mode_paiement->addItems(modes);
+  } else {
+    reportUnreadable(QStringLiteral("La liste des modes de paiement n'a pas pu être lue"), error);
+  }
   mode_paiement->setCurrentIndex(-1);
 }
 
 void PaymentWindow::RefreshList() {
+  // The modes and the rows: a failure is told once.
+  const DatabaseAction action;
   ClearList();
   readWhole_ = true;
+  changedByUser_ = false;
+  storedRows_.clear();
   if (id_piece.isEmpty()) {
     lbl_titre->setText(QString::fromUtf8(kind_.newTitle));
     return;
   }
   lbl_titre->setText(QString::fromUtf8(kind_.storedTitle));
   QString error;
-  const std::vector<PaymentRow> rows =
-      PaymentRows::read(MainWindow::get().cnx, kind_.table, id_piece.toInt(), &error);
-  for (const PaymentRow& row : rows) {
-    appendRow(DateText::display(row.date), row.mode, PaymentRows::amountCell(row.amount), row.provenance);
+  std::vector<PaymentRow> rows = PaymentRows::read(MainWindow::get().cnx, kind_.table, id_piece.toInt(), &error);
+  // A list that missed stored rows would have them deleted by the editor's save: the user is
+  // told, nothing read is shown as if it were the whole, and the save refuses to write it back.
+  readWhole_ = error.isEmpty();
+  if (!readWhole_) {
+    reportUnreadable(QString::fromUtf8(kind_.unreadable), error);
+    return;
+  }
+  storedRows_ = std::move(rows);
+  for (size_t i = 0; i < storedRows_.size(); ++i) {
+    const PaymentRow& row = storedRows_[i];
+    QTreeWidgetItem* item =
+        appendRow(DateText::display(row.date), row.mode, PaymentRows::amountCell(row.amount), row.provenance);
+    item->setData(0, Qt::UserRole, static_cast<int>(i));
   }
   showTotal();
-  // A list that missed stored rows would have them deleted by the editor's save: the user is
-  // told, and the save refuses to write it back.
-  readWhole_ = error.isEmpty();
-  if (!readWhole_) reportDatabaseError(error);
 }
 
-void PaymentWindow::appendRow(const QString& date, const QString& mode, const QString& amount,
-                              const QString& provenance) {
+QTreeWidgetItem* PaymentWindow::appendRow(const QString& date, const QString& mode, const QString& amount,
+                                          const QString& provenance) {
   auto* item = new QTreeWidgetItem(List);
   item->setText(0, date);
   item->setText(1, mode);
   item->setText(kAmountColumn, amount);
   item->setTextAlignment(kAmountColumn, Qt::AlignRight | Qt::AlignVCenter);
   if (kind_.table.provenance) item->setText(3, provenance);
+  return item;
 }
 
 QStringList PaymentWindow::amounts() const {
   QStringList cells;
   for (int i = 0; i < List->topLevelItemCount(); ++i) cells << List->topLevelItem(i)->text(kAmountColumn);
   return cells;
+}
+
+std::vector<PaymentWindow::ListedRow> PaymentWindow::rows() const {
+  std::vector<ListedRow> listed;
+  for (int i = 0; i < List->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* item = List->topLevelItem(i);
+    const QVariant stored = item->data(0, Qt::UserRole);
+    if (stored.isValid()) {
+      listed.push_back({storedRows_.at(stored.toInt()), true});
+    } else {
+      // A row added here has no provenance: the deposit was taken on this document.
+      listed.push_back({{DateText::fromDisplay(item->text(0)), item->text(1), item->text(kAmountColumn), QString()},
+                        false});
+    }
+  }
+  return listed;
 }
 
 void PaymentWindow::showTotal() {
@@ -183,6 +216,7 @@ void PaymentWindow::btn_ajouter_Click() {
   if (date.isEmpty()) return refuse(kind_.noDateMessage);
 
   appendRow(date, mode, *amount, QString());
+  changedByUser_ = true;
   showTotal();
   txt_montant_ttc->setText(QStringLiteral("0,00"));
 }
@@ -191,6 +225,7 @@ void PaymentWindow::btn_supprimer_Click() {
   QTreeWidgetItem* selected = List->currentItem();
   if (List->topLevelItemCount() == 0 || !selected || !selected->isSelected()) return;
   delete selected;
+  changedByUser_ = true;
   showTotal();
 }
 

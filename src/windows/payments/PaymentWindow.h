@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "core/PaymentRows.h"
 #include "platform/ChildWindow.h"
@@ -14,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // What tells the deposit window and the payment window apart.
 struct PaymentWindowKind {
@@ -28,6 +30,7 @@ struct PaymentWindowKind {
   const char* noDateMessage;
   const char* appelant;  // what "+ / -" tells the payment-mode editor
   bool invoicesOnly;     // payments exist only on invoices
+  const char* unreadable;  // names the stored rows when they cannot be read
 };
 
 // A window that keeps the deposits or the payments of the document being edited. The rows live
@@ -73,6 +76,16 @@ class PaymentWindow : public ChildWindow {
   // The amounts of the rows, first to last.
   QStringList amounts() const;
 
+  // A row of the list as a save writes it: a stored row that the user kept, with its texts as
+  // they were read, or a row the user added here, from its cells.
+  struct ListedRow {
+    PaymentRow row;
+    bool asRead = false;
+  };
+  std::vector<ListedRow> rows() const;
+  // True once the user has added or removed a row since the window was last filled.
+  bool changedByUser() const { return changedByUser_; }
+
   QLabel* lbl_titre = nullptr;
   QTreeWidget* List = nullptr;
   QPushButton* btn_supprimer = nullptr;
@@ -94,10 +107,13 @@ class PaymentWindow : public ChildWindow {
 
  private:
   // Appends a row at the end of the list; a deposit added here has an empty provenance.
-  void appendRow(const QString& date, const QString& mode, const QString& amount, const QString& provenance);
+  QTreeWidgetItem* appendRow(const QString& date, const QString& mode, const QString& amount, const QString& provenance);
   void showTotal();
 
   const PaymentWindowKind& kind_;
   bool readWhole_ = true;
+  bool changedByUser_ = false;
+  // The stored rows as read, each listed row that shows one holding its index.
+  std::vector<PaymentRow> storedRows_;
   std::map<QString, EditorReturn> editors_;
 };

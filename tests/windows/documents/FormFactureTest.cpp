@@ -431,8 +431,9 @@ TEST_F(FormFactureTest, AStoredInvoiceSavedUnchangedComesBackByteForByte) {
   EXPECT_EQ((QStringList{column("contenu", 40), column("commentaires", 40), column("port", 40), column("acompte", 40)}),
             before);
   EXPECT_EQ(deposits(40), depositsBefore);
+  // A payment kept as read goes back as it was stored, "5,5" included.
   EXPECT_EQ(payments(40), (QStringList{QStringLiteral("2026-10-02|Espèces|10,00"),
-                                      QStringLiteral("2026-10-03|Virement|5,50")}));
+                                      QStringLiteral("2026-10-03|Virement|5,5")}));
 }
 
 TEST_F(FormFactureTest, AStoredInvoiceWithDatesOfDay0KeepsThemWhenSaved) {

@@ -7,8 +7,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
 
 #include "AppFixture.h"
+#include "core/Database.h"
+#include "core/DocumentStore.h"
+#include "core/NumberText.h"
 #include "windows/payments/FormAcompte.h"
 #include "windows/payments/FormVersement.h"
 #include "platform/Forms.h"
@@ -85,6 +89,8 @@ class PaymentWindowTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
+    // An account that a test can lock out, as a stopped server refuses the program.
+    writeConfig(db->lockableAccount());
     form<Form1>();  // starts connected, with the configuration cached
   }
   void prime(PaymentWindow& w, const char* type, const char* id) {
@@ -276,26 +282,85 @@ TEST_F(PaymentWindowTest, ClosingWritesTheTotalIntoTheEditorOfTheDocumentsKind) 
   EXPECT_EQ(payments.calls, (QStringList{"total 0,00", "back"}));
 }
 
-TEST_F(PaymentWindowTest, RefusedReadsLeaveTheWindowUsable) {
-  struct Renamed {
-    TestDatabase* db;
-    ~Renamed() {
-      db->exec(QStringLiteral(
-          "RENAME TABLE versement_absent TO versement, mode_paiement_absent TO mode_paiement"));
-    }
-  } restore{db};
-  db->exec(
-      QStringLiteral("RENAME TABLE versement TO versement_absent, mode_paiement TO mode_paiement_absent"));
+TEST_F(PaymentWindowTest, AReadThatFailsIsToldOnceByWhatItCouldNotReadAndNothingPartialIsShown) {
+  const Family& deposits = kFamilies[0];
+  const Family& payments = kFamilies[1];
+  storeRow(deposits, 7, "2026-12-01", "Chèque", "30,00");
+  storeRow(payments, 7, "2026-12-02", "Virement", "10,00");
+  const QString modesUnreadable = QStringLiteral("La liste des modes de paiement n'a pas pu être lue :\n\n");
+  struct Case {
+    const char* name;
+    const Family* family;
+    std::function<void()> before;
+    std::function<void()> after;
+    QString says;        // how the one message starts
+    const char* driver;  // what the driver's words hold
+    bool listRead;       // the stored rows were read, and are listed with their total
+  } cases[] = {
+      {"payment modes unreadable", &deposits, [&] { db->exec(QStringLiteral("RENAME TABLE mode_paiement TO mode_paiement_cache")); },
+       [&] { db->exec(QStringLiteral("RENAME TABLE mode_paiement_cache TO mode_paiement")); }, modesUnreadable,
+       "mode_paiement' doesn't exist", true},
+      {"payment modes unreadable", &payments, [&] { db->exec(QStringLiteral("RENAME TABLE mode_paiement TO mode_paiement_cache")); },
+       [&] { db->exec(QStringLiteral("RENAME TABLE mode_paiement_cache TO mode_paiement")); }, modesUnreadable,
+       "mode_paiement' doesn't exist", true},
+      {"deposits unreadable", &deposits, [&] { db->exec(QStringLiteral("RENAME TABLE acompte TO acompte_cache")); },
+       [&] { db->exec(QStringLiteral("RENAME TABLE acompte_cache TO acompte")); },
+       QStringLiteral("La liste des acomptes de cette pièce n'a pas pu être lue :\n\n"), "acompte' doesn't exist", false},
+      {"payments unreadable", &payments, [&] { db->exec(QStringLiteral("RENAME TABLE versement TO versement_cache")); },
+       [&] { db->exec(QStringLiteral("RENAME TABLE versement_cache TO versement")); },
+       QStringLiteral("La liste des versements de cette pièce n'a pas pu être lue :\n\n"), "versement' doesn't exist",
+       false},
+      // Nothing can be read: the first failure is told, the others follow from it.
+      {"server stopped", &payments, [&] { db->lockAccount(true); TestDatabase::killShared(); },
+       [&] { db->lockAccount(false); }, modesUnreadable, "La base de données est injoignable.", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.family->caption) + ", " + c.name);
+    PaymentWindow& w = *c.family->window();
+    prime(w, "Facture", "7");
+    ASSERT_EQ(w.mode_paiement->count(), 4);
+    ASSERT_EQ(w.List->topLevelItemCount(), 1);
+    ASSERT_TRUE(w.readWhole());
 
+    c.before();
+    boxes.shown.clear();
+    boxes.answer(MsgResult::Ok);
+    prime(w, "Facture", "7");
+    c.after();
+
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+    EXPECT_EQ(boxes.shown[0].style, MsgStyle::Exclamation);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(c.says)) << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8(c.driver))) << boxes.shown[0].text.toStdString();
+    // The modes shown are the whole list read before, none chosen; never an empty or partial list.
+    EXPECT_EQ(w.mode_paiement->count(), 4);
+    EXPECT_EQ(w.mode_paiement->currentIndex(), -1);
+    EXPECT_EQ(w.lbl_titre->text(), QString::fromUtf8(c.family->storedTitle));
+    // Stored rows not read whole are not listed, their total not shown, and a save would not
+    // write the list back over them.
+    EXPECT_EQ(w.readWhole(), c.listRead);
+    EXPECT_EQ(w.List->topLevelItemCount(), c.listRead ? 1 : 0);
+    EXPECT_EQ(w.lbl_total->text(), QString::fromUtf8(c.listRead ? (c.family == &deposits ? "30" : "10") : ""));
+  }
+}
+
+TEST_F(PaymentWindowTest, AnAmountThatIsNotANumberIsListedAsStoredAndCountedAsTheRegisterCountsIt) {
+  const Family& payments = kFamilies[1];
+  storeRow(payments, 7, "2026-12-01", "Chèque", "10.00");
+  storeRow(payments, 7, "2026-12-02", "Virement", "2,5");
   FormVersement& w = form<FormVersement>();
-  EXPECT_EQ(w.mode_paiement->count(), 0);  // the modes cannot be read: silently none
-  w.type_piece = QStringLiteral("Facture");
-  w.id_piece = QStringLiteral("7");
-  boxes.answer(MsgResult::Ok);
-  w.RefreshList();  // the stored payments cannot be read: the user is told
-  ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
-  EXPECT_EQ(boxes.shown[0].style, MsgStyle::Exclamation);
-  EXPECT_EQ(w.List->topLevelItemCount(), 0);
-  EXPECT_EQ(w.lbl_titre->text(), QString::fromUtf8(kFamilies[1].storedTitle));
+  prime(w, "Facture", "7");
+  EXPECT_EQ(rows(w), (std::vector<QStringList>{{"01/12/2026", "Chèque", "10.00"}, {"02/12/2026", "Virement", "2,50"}}));
+  // The register's payments of this invoice: a "10.00" counts for nothing there as here.
+  QString error;
+  const double registerPayments = DocumentStore::paymentsTotal(Database::shared(), 7, &error);
+  ASSERT_TRUE(error.isEmpty());
+  EXPECT_EQ(w.lbl_total->text(), NumberText::shortest(registerPayments));
+  EXPECT_EQ(w.lbl_total->text(), QStringLiteral("2,5"));
+  FakeEditor invoice;
+  w.setEditor(QStringLiteral("Facture"), invoice.hook(w));
+  w.show();
+  QTest::mouseClick(w.btn_fermer, Qt::LeftButton);
+  EXPECT_EQ(invoice.box.text(), QStringLiteral("2,50"));
 }
