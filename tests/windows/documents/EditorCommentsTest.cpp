@@ -26,8 +26,7 @@ class EditorCommentsTest : public EditorTest {
  protected:
   void SetUp() override {
     EditorTest::SetUp();
-    client(1, "", "", "", "ACME");
-    db->exec(QStringLiteral("INSERT INTO categorie (id_categorie, categorie) VALUES (5, 'Travaux')"));
+    acmeAndTravaux();
     main().show();
   }
 

@@ -38,6 +38,12 @@ class EditorTest : public AppTest {
              {id, civilite, nom, prenom, societe});
   }
 
+  // The client ACME (id 1) and the category "Travaux" (id 5) that most stored documents name.
+  void acmeAndTravaux() {
+    client(1, "", "", "", "ACME");
+    db->exec(QStringLiteral("INSERT INTO categorie (id_categorie, categorie) VALUES (5, 'Travaux')"));
+  }
+
   struct Doc {
     int id = 0;
     const char* type = "Devis";

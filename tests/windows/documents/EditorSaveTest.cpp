@@ -21,8 +21,7 @@ class EditorSaveTest : public EditorTest {
  protected:
   void SetUp() override {
     EditorTest::SetUp();
-    client(1, "", "", "", "ACME");
-    db->exec(QStringLiteral("INSERT INTO categorie (id_categorie, categorie) VALUES (5, 'Travaux')"));
+    acmeAndTravaux();
   }
   template <class Editor>
   Editor& openNew(int toolbarButton) {

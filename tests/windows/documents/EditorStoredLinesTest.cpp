@@ -40,8 +40,7 @@ class EditorStoredLinesTest : public EditorTest {
  protected:
   void SetUp() override {
     EditorTest::SetUp();
-    client(1, "", "", "", "ACME");
-    db->exec(QStringLiteral("INSERT INTO categorie (id_categorie, categorie) VALUES (5, 'Travaux')"));
+    acmeAndTravaux();
     main().show();
   }
 
