@@ -367,30 +367,34 @@ void DocumentEditor::RefreshTVA(const QString& taux) {
 }
 
 void DocumentEditor::RefreshClient() {
-  refillClients(OnError::Stop);
+  refillClients(true);
 }
 
 bool DocumentEditor::refillLists(OnError policy) {
-  const bool clients = refillClients(policy);
+  const bool clients = refillClients(false);
   if (!categoryList_) return clients;
   if (!clients && policy == OnError::Stop) return false;
-  return refillCategories(policy, id_categorie_piece) && clients;
+  return refillCategories(id_categorie_piece, false) && clients;
 }
 
 void DocumentEditor::RefreshCategorie() {
-  refillCategories(OnError::Stop, id_categorie_piece);
+  refillCategories(id_categorie_piece, true);
 }
 
-bool DocumentEditor::refillClients(OnError policy) {
-  bool ok = true;
+bool DocumentEditor::refillClients(bool keepOnFailure) {
+  QString error;
+  const std::vector<ClientListEntry> entries = ClientStore::forEditors(&error);
+  if (!error.isEmpty()) {
+    reportUnreadable(QStringLiteral("La liste des clients n'a pas pu être lue"), error);
+    // While the document is being entered the list keeps its clients and the one chosen; at an
+    // opening it lists none, rather than the clients and the choice of the document before.
+    if (keepOnFailure) return false;
+  }
   {
     const QSignalBlocker quiet(client);
     client->clear();
     client->addItem(QStringLiteral(" - Veuillez sélectionner -"), kNoClientKey);
     client->setCurrentIndex(0);
-    QString error;
-    const std::vector<ClientListEntry> entries = ClientStore::forEditors(&error);
-    ok = !failed(error, policy);
     const bool reselect = mode_modification == 1;
     const int storedClient = id_client_piece.toInt();
     for (const ClientListEntry& entry : entries) {
@@ -399,15 +403,20 @@ bool DocumentEditor::refillClients(OnError policy) {
     }
   }
   clientChanged();
-  return ok;
+  return error.isEmpty();
 }
 
-bool DocumentEditor::refillCategories(OnError policy, int idCategorie) {
+bool DocumentEditor::refillCategories(int idCategorie, bool keepOnFailure) {
+  QString error;
+  auto categories = categoriesWithIds(MainWindow::get().cnx, &error);
+  if (!error.isEmpty()) {
+    reportUnreadable(QStringLiteral("La liste des catégories n'a pas pu être lue"), error);
+    // The same as for the clients: kept while in use, none at an opening.
+    if (keepOnFailure) return false;
+    categories.clear();
+  }
   const QSignalBlocker quiet(categoryList_);
   categoryList_->clear();
-  QString error;
-  const auto categories = categoriesWithIds(MainWindow::get().cnx, &error);
-  const bool ok = !failed(error, policy);
   int selected = -1;
   for (const auto& [id, name] : categories) {
     // Each entry carries its category's id: names that the database holds equal (letter case,
@@ -417,7 +426,7 @@ bool DocumentEditor::refillCategories(OnError policy, int idCategorie) {
   }
   // No category is chosen until the user picks one (or the stored one is found).
   categoryList_->setCurrentIndex(selected);
-  return ok;
+  return error.isEmpty();
 }
 
 QString DocumentEditor::clientKey() const {
@@ -892,6 +901,8 @@ void DocumentEditor::btn_selection_client_Click() {
 }
 
 void DocumentEditor::btn_nouveauclient_Click() {
+  // The client file reads its record's countries and its list: a failure is told once.
+  const DatabaseAction action;
   setEnabled(false);
   form<FormSelectRef>().setEnabled(false);
   FormClients& clients = form<FormClients>();
