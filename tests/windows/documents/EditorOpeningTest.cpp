@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 #include "EditorFixture.h"
 #include "core/DocumentKind.h"
@@ -234,7 +235,7 @@ TEST_F(EditorOpeningTest, ANewQuoteOpenedWhileTheDatabaseIsUnreachableSaysSoOnce
   // The editor, the reference picker and the deposit windows all met the failure: one message.
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral(
-      "L'opération a été refusée par la base de données :\n\nLa base de données est injoignable.\n")))
+      "La liste des clients n'a pas pu être lue :\n\nLa base de données est injoignable.\n")))
       << boxes.shown[0].text.toStdString();
   EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("locked"))) << boxes.shown[0].text.toStdString();
   FormDevis& d = form<FormDevis>();
@@ -296,5 +297,72 @@ TEST_F(EditorOpeningTest, InvoicesAndCreditNotesFindTheCommentsLineBreakWhatever
     EXPECT_EQ(editor->commentaires->toPlainText(), QString::fromUtf8(c.shown));
     leave(*editor);
     ++id;
+  }
+}
+
+TEST_F(EditorOpeningTest, AListThatCannotBeReadAtAnOpeningIsSaidOnceAndShowsNoneOfItsEntries) {
+  writeConfig(db->lockableAccount());
+  client(1, "", "", "", "ACME");
+  db->exec(QStringLiteral("INSERT INTO categorie (id_categorie, categorie) VALUES (3, 'Travaux')"));
+  Form1& f = main();
+  f.show();
+  struct Kind {
+    int button;
+    const char* type;
+    std::function<QComboBox*(DocumentEditor&)> categories;  // nullptr: the editor has no category list
+  } kinds[] = {
+      {1, "Devis", nullptr},
+      {2, "Bon de commande", [](DocumentEditor& e) { return static_cast<FormBonDeCommande&>(e).categorie; }},
+      {3, "Facture", [](DocumentEditor& e) { return static_cast<FormFacture&>(e).categorie; }},
+      {4, "Avoir", nullptr},
+  };
+  struct Case {
+    const char* name;
+    bool ofCategories;
+    std::function<void()> before;
+    std::function<void()> after;
+    const char* what;  // nullptr: whichever read met the stopped server first
+    const char* says;
+  } cases[] = {
+      {"clients unreadable", false, [&] { db->exec(QStringLiteral("RENAME TABLE client TO client_cache")); },
+       [&] { db->exec(QStringLiteral("RENAME TABLE client_cache TO client")); },
+       "La liste des clients n'a pas pu être lue", "client' doesn't exist"},
+      {"categories unreadable", true, [&] { db->exec(QStringLiteral("RENAME TABLE categorie TO categorie_cache")); },
+       [&] { db->exec(QStringLiteral("RENAME TABLE categorie_cache TO categorie")); },
+       "La liste des catégories n'a pas pu être lue", "categorie' doesn't exist"},
+      {"server stopped", false, [&] { db->lockAccount(true); TestDatabase::killShared(); },
+       [&] { db->lockAccount(false); }, nullptr, "La base de données est injoignable."},
+  };
+  const QStringList noClient{QStringLiteral(" - Veuillez sélectionner -")};
+  for (const Kind& k : kinds) {
+    for (const Case& c : cases) {
+      if (c.ofCategories && !k.categories) continue;
+      SCOPED_TRACE(std::string(k.type) + ", " + c.name);
+      // A first opening lists the client and the category: the next one must not show them unread.
+      f.Toolbar1_ButtonClick(k.button);
+      DocumentEditor& e = *Forms::byRole<DocumentEditor>(QString::fromUtf8(k.type));
+      ASSERT_EQ(itemTexts(e.client), (QStringList{noClient[0], QStringLiteral("(S)-ACME")}));
+      if (k.categories) ASSERT_EQ(itemTexts(k.categories(e)), QStringList{QStringLiteral("Travaux")});
+      leave(e);
+      ASSERT_TRUE(boxes.shown.empty());
+
+      c.before();
+      boxes.answer(MsgResult::Ok);
+      f.Toolbar1_ButtonClick(k.button);
+      c.after();
+      ASSERT_EQ(boxes.shown.size(), 1u);
+      EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+      if (c.what) {
+        EXPECT_TRUE(boxes.shown[0].text.startsWith(QString::fromUtf8(c.what) + QStringLiteral(" :\n\n")))
+            << boxes.shown[0].text.toStdString();
+      }
+      EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8(c.says))) << boxes.shown[0].text.toStdString();
+      EXPECT_TRUE(e.isVisible());
+      if (!c.ofCategories) EXPECT_EQ(itemTexts(e.client), noClient);
+      if (c.ofCategories) EXPECT_EQ(itemTexts(e.client), (QStringList{noClient[0], QStringLiteral("(S)-ACME")}));
+      if (c.ofCategories || (k.categories && !c.what)) EXPECT_TRUE(itemTexts(k.categories(e)).isEmpty());
+      boxes.shown.clear();
+      leave(e);
+    }
   }
 }
