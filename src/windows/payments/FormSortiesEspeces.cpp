@@ -1,6 +1,7 @@
 #include "windows/payments/FormSortiesEspeces.h"
 
 #include <QDateEdit>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -93,7 +94,18 @@ FormSortiesEspeces::FormSortiesEspeces()
   // A row chosen with the mouse or the keyboard fills the entry; a click on the row already
   // chosen fills it again with the stored texts.
   connect(ListSorties, &QTreeWidget::itemSelectionChanged, this, &FormSortiesEspeces::ListSorties_Click);
-  connect(ListSorties, &QTreeWidget::itemClicked, this, &FormSortiesEspeces::ListSorties_Click);
+  // A click that chose another row has filled the entry with its choice: it is read once.
+  ListSorties->viewport()->installEventFilter(this);
+  connect(ListSorties, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row) {
+    if (row == chosenAtPress_) ListSorties_Click();
+  });
+}
+
+bool FormSortiesEspeces::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ListSorties->viewport() && event->type() == QEvent::MouseButtonPress) {
+    chosenAtPress_ = ListSorties->selectedItems().value(0);
+  }
+  return ChildWindow::eventFilter(watched, event);
 }
 
 void FormSortiesEspeces::Form_Load() {

@@ -431,7 +431,7 @@ TEST_F(FormSortiesEspecesTest, ADayWhoseOutflowsCannotBeReadIsSaidOnceAndShowsNo
   const auto restart = [&] { db->lockAccount(false); };
   struct Case {
     const char* name;
-    const char* action;  // "menu" (the window opened on today), "day" (the day changed)
+    const char* action;  // "menu" (the window opened on today), "day" (the day changed), "row" (a row clicked)
     std::function<void()> before;
     std::function<void()> after;
     const char* what;
@@ -445,6 +445,10 @@ TEST_F(FormSortiesEspecesTest, ADayWhoseOutflowsCannotBeReadIsSaidOnceAndShowsNo
        "La liste des sorties d'espèces du 14/12/2026 n'a pas pu être lue", "sorties_espece' doesn't exist"},
       {"server stopped, opened from the menu", "menu", stop, restart,
        "La liste des sorties d'espèces du 14/12/2026 n'a pas pu être lue", "La base de données est injoignable."},
+      {"table unreadable, row clicked", "row", hide, show, "La sortie d'espèces choisie n'a pas pu être lue",
+       "sorties_espece' doesn't exist"},
+      {"server stopped, row clicked", "row", stop, restart, "La sortie d'espèces choisie n'a pas pu être lue",
+       "La base de données est injoignable."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -464,6 +468,7 @@ TEST_F(FormSortiesEspecesTest, ADayWhoseOutflowsCannotBeReadIsSaidOnceAndShowsNo
       EXPECT_EQ(w.dtp_date_sortie->date(), QDate(2026, 12, 13));
     }
     if (action == QLatin1String("menu")) open();
+    if (action == QLatin1String("row")) clickRow(w, QStringLiteral("Essence"));
     c.after();
 
     ASSERT_EQ(boxes.shown.size(), 1u);
@@ -471,8 +476,14 @@ TEST_F(FormSortiesEspecesTest, ADayWhoseOutflowsCannotBeReadIsSaidOnceAndShowsNo
     EXPECT_TRUE(boxes.shown[0].text.startsWith(QString::fromUtf8(c.what) + QStringLiteral(" :\n\n")))
         << boxes.shown[0].text.toStdString();
     EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8(c.says))) << boxes.shown[0].text.toStdString();
-    // None of the day's outflows is shown, nor another day's.
-    EXPECT_TRUE(listed(w).isEmpty());
+    if (action == QLatin1String("row")) {
+      // The list stays; the entry is left as it was.
+      EXPECT_EQ(listed(w), (QStringList{"Essence | 12,50"}));
+      EXPECT_EQ(entry(w), (QStringList{"", "0,00"}));
+    } else {
+      // None of the day's outflows is shown, nor another day's.
+      EXPECT_TRUE(listed(w).isEmpty());
+    }
     click(w.btn_fermer);
   }
 }
