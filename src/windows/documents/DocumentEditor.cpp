@@ -456,10 +456,18 @@ void DocumentEditor::RefreshTotalClient() {
     lbl_total_achat->setText(QStringLiteral("0.00"));
     return;
   }
+  QString error;
+  const std::vector<DocumentRecord> invoices = DocumentStore::invoicesOf(MainWindow::get().cnx, idClient, &error);
+  if (!error.isEmpty()) {
+    // No figure stands for invoices that were not read.
+    lbl_total_achat->clear();
+    reportUnreadable(QStringLiteral("Le total des achats du client n'a pas pu être lu"), error);
+    return;
+  }
   double sum = 0;
-  // Carries on: invoices that cannot be read count for nothing, and so does an invoice whose
-  // carriage or any line is not made of numbers (or its deposit, where the kind reads it).
-  for (const DocumentRecord& invoice : DocumentStore::invoicesOf(MainWindow::get().cnx, idClient)) {
+  // An invoice whose carriage or any line is not made of numbers (or its deposit, where the kind
+  // reads it) counts for nothing.
+  for (const DocumentRecord& invoice : invoices) {
     const std::optional<double> carriage = NumberText::parse(invoice.port);
     const std::optional<double> deposit = NumberText::parse(invoice.acompte);
     if (!carriage || (design_.purchaseTotalNeedsDeposit && !deposit) || !PurchaseTotal::readable(invoice.contenu))

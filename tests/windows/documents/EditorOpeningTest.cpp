@@ -366,3 +366,66 @@ TEST_F(EditorOpeningTest, AListThatCannotBeReadAtAnOpeningIsSaidOnceAndShowsNone
     }
   }
 }
+
+TEST_F(EditorOpeningTest, TheInvoicesOfAChosenClientThatCannotBeReadAreSaidOnceAndGiveNoFigure) {
+  writeConfig(db->lockableAccount());
+  client(1, "", "", "", "ACME");
+  document({.id = 1, .type = "Facture", .idClient = 1, .contenu = "R;D;2;10,000;20;0|"});
+  Form1& f = main();
+  f.show();
+  struct Kind {
+    int button;
+    const char* type;
+  } kinds[] = {{1, "Devis"}, {2, "Bon de commande"}, {3, "Facture"}, {4, "Avoir"}};
+  struct Case {
+    const char* name;
+    std::function<void()> before;
+    std::function<void()> after;
+    const char* says;
+  } cases[] = {
+      {"invoices unreadable", [&] { db->exec(QStringLiteral("RENAME TABLE facture TO facture_cache")); },
+       [&] { db->exec(QStringLiteral("RENAME TABLE facture_cache TO facture")); }, "facture' doesn't exist"},
+      {"server stopped", [&] { db->lockAccount(true); TestDatabase::killShared(); },
+       [&] { db->lockAccount(false); }, "La base de données est injoignable."},
+  };
+  for (const Kind& k : kinds) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(k.type) + ", " + c.name);
+      const bool creditNote = QLatin1String(k.type) == QLatin1String("Avoir");
+      f.Toolbar1_ButtonClick(k.button);
+      DocumentEditor& e = *Forms::byRole<DocumentEditor>(QString::fromUtf8(k.type));
+      ASSERT_TRUE(boxes.shown.empty());
+      c.before();
+      boxes.answer(MsgResult::Ok);
+      // The client chosen with the keyboard.
+      e.client->setFocus();
+      QTest::keyClick(e.client, Qt::Key_Down);
+      c.after();
+      ASSERT_EQ(e.client->currentText(), QStringLiteral("(S)-ACME"));
+      ASSERT_EQ(boxes.shown.size(), 1u);
+      EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+      const QString what = creditNote ? QStringLiteral("La liste des factures du client n'a pas pu être lue")
+                                      : QStringLiteral("Le total des achats du client n'a pas pu être lu");
+      EXPECT_TRUE(boxes.shown[0].text.startsWith(what + QStringLiteral(" :\n\n"))) << boxes.shown[0].text.toStdString();
+      EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8(c.says))) << boxes.shown[0].text.toStdString();
+      if (creditNote) {
+        // The invoice F000001 is not offered as if the client had none; the fixed entries stay.
+        EXPECT_EQ(itemTexts(static_cast<FormAvoir&>(e).FactureLiee),
+                  (QStringList{"- Sélectionnez -", "Aucune Facture liée"}));
+      } else {
+        // No purchase total stands for invoices that were not read.
+        EXPECT_EQ(e.lbl_total_achat->text(), QString());
+      }
+      boxes.shown.clear();
+      leave(e);
+      // Read again, the figure is the client's.
+      f.Toolbar1_ButtonClick(k.button);
+      e.client->setFocus();
+      QTest::keyClick(e.client, Qt::Key_Down);
+      if (!creditNote) EXPECT_EQ(e.lbl_total_achat->text(), QStringLiteral("24,00"));
+      if (creditNote) EXPECT_EQ(static_cast<FormAvoir&>(e).FactureLiee->count(), 3);
+      EXPECT_TRUE(boxes.shown.empty());
+      leave(e);
+    }
+  }
+}
