@@ -119,8 +119,11 @@ std::optional<DocumentRecord> read(const Database& db, int idFacture, QString* e
   Query q = db.run(QStringLiteral("SELECT %1 FROM facture WHERE id_facture = ?")
                        .arg(QLatin1String(DocumentRecord::kColumns)),
                    {idFacture});
-  if (!q.ok()) *error = q.error();
-  if (!q.next()) return std::nullopt;
+  if (!q.next()) {
+    // A row cut short is a failed read, not a missing document.
+    if (!q.ok()) *error = q.error();
+    return std::nullopt;
+  }
   return DocumentRecord::from(q);
 }
 
