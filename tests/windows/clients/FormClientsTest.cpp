@@ -795,6 +795,7 @@ TEST_F(FormClientsTest, AListThatCannotBeReadIsSaidOnceAndNeverShownEmpty) {
     std::function<void()> after;
     const char* what;
     const char* says;
+    bool rowChosen = false;  // a row of the list chosen, rather than a filter
   } cases[] = {
       {"client file unreadable", false, [&] { db->exec(QStringLiteral("RENAME TABLE client TO client_cache")); },
        [&] { db->exec(QStringLiteral("RENAME TABLE client_cache TO client")); }, "La liste des clients",
@@ -831,10 +832,16 @@ TEST_F(FormClientsTest, AListThatCannotBeReadIsSaidOnceAndNeverShownEmpty) {
       ASSERT_TRUE(boxes.shown.empty());
       c.before();
       boxes.answer(MsgResult::Ok);
-      // "Uniquement sociétés", chosen with the keyboard.
-      w.afficher->setFocus();
-      ASSERT_TRUE(w.afficher->isEnabled());
-      QTest::keyClick(w.afficher, Qt::Key_Down);
+      if (c.rowChosen) {
+        QTreeWidgetItem* row = w.ListClient->findItems(QStringLiteral("Dupont Jean"), Qt::MatchExactly).value(0);
+        ASSERT_NE(row, nullptr);
+        QTest::mouseClick(w.ListClient->viewport(), Qt::LeftButton, {}, w.ListClient->visualItemRect(row).center());
+      } else {
+        // "Uniquement sociétés", chosen with the keyboard.
+        w.afficher->setFocus();
+        ASSERT_TRUE(w.afficher->isEnabled());
+        QTest::keyClick(w.afficher, Qt::Key_Down);
+      }
     }
     c.after();
 
@@ -848,6 +855,9 @@ TEST_F(FormClientsTest, AListThatCannotBeReadIsSaidOnceAndNeverShownEmpty) {
     if (c.atOpening) {
       // Nothing was read: the blank record alone, to enter a client, under the message.
       EXPECT_EQ(rows(w), QStringList{"< Fiche Vierge >|"});
+    } else if (c.rowChosen) {
+      // The list stays; no record that was not read is shown.
+      EXPECT_EQ(rows(w), whole);
     } else if (QLatin1String(c.what) == QLatin1String("La liste des clients")) {
       // The list keeps the clients it showed, under the filter they were chosen by.
       EXPECT_EQ(rows(w), shownBefore);
