@@ -373,7 +373,12 @@ void DocumentEditor::RefreshClient() {
 bool DocumentEditor::refillLists(OnError policy) {
   const bool clients = refillClients(false);
   if (!categoryList_) return clients;
-  if (!clients && policy == OnError::Stop) return false;
+  if (!clients && policy == OnError::Stop) {
+    // The categories are not read then: they show none, rather than the document before's.
+    const QSignalBlocker quiet(categoryList_);
+    categoryList_->clear();
+    return false;
+  }
   return refillCategories(id_categorie_piece, false) && clients;
 }
 

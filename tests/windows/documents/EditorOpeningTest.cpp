@@ -429,3 +429,36 @@ TEST_F(EditorOpeningTest, TheInvoicesOfAChosenClientThatCannotBeReadAreSaidOnceA
     }
   }
 }
+
+TEST_F(EditorOpeningTest, AStoredDocumentWhoseClientsCannotBeReadIsSaidOnceAndShowsNoListNotRead) {
+  client(1, "", "", "", "ACME");
+  db->exec(QStringLiteral("INSERT INTO categorie (id_categorie, categorie) VALUES (3, 'Travaux'), (4, 'Ventes')"));
+  struct Case {
+    const char* type;
+    bool categories;
+  } cases[] = {{"Devis", false}, {"Bon de commande", true}, {"Facture", true}, {"Avoir", false}};
+  int id = 30;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    document({.id = id, .type = c.type, .numero = id, .idCategorie = 3});
+    {
+      HiddenTable gone(db, "client");
+      boxes.answer(MsgResult::Ok);
+      openStored(id);
+    }
+    DocumentEditor& e = *Forms::byRole<DocumentEditor>(QString::fromUtf8(c.type));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("La liste des clients n'a pas pu être lue :\n\n")))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(e.isVisible());
+    EXPECT_EQ(itemTexts(e.client), QStringList{QStringLiteral(" - Veuillez sélectionner -")});
+    if (c.categories) {
+      QComboBox* list = QLatin1String(c.type) == QLatin1String("Facture") ? static_cast<FormFacture&>(e).categorie
+                                                                         : static_cast<FormBonDeCommande&>(e).categorie;
+      EXPECT_TRUE(itemTexts(list).isEmpty());
+    }
+    boxes.shown.clear();
+    leave(e);
+    ++id;
+  }
+}
