@@ -28,7 +28,10 @@ Day ofDay(const Database& db, const QDate& day) {
                                   "ORDER BY justificatif_sortie ASC"),
                    {day});
   while (q.next()) result.outflows.push_back(outflowOf(q));
-  if (!q.ok()) result.error = q.error();
+  if (!q.ok()) {
+    result.error = q.error();
+    result.outflows.clear();
+  }
   return result;
 }
 

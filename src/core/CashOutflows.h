@@ -30,7 +30,7 @@ std::optional<QString> storedAmount(const QString& justification, const QString&
 // The outflows of one day, ascending by justification (equal ones in the database's order).
 struct Day {
   std::vector<CashOutflow> outflows;
-  QString error;  // the driver's words when the read was refused; `outflows` then holds what was read
+  QString error;  // the driver's words when the read was refused or cut short; `outflows` is then empty
 };
 Day ofDay(const Database& db, const QDate& day);
 

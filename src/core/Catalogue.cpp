@@ -27,9 +27,9 @@ bool Catalogue::refused(const Query& q) const {
 
 std::optional<QStringList> Catalogue::rubriques() const {
   Query q = db_.run(QStringLiteral("SELECT distinct rubrique FROM reference ORDER BY rubrique ASC"));
-  if (refused(q)) return std::nullopt;
   QStringList names;
   while (q.next()) names << q.text("rubrique");
+  if (refused(q)) return std::nullopt;
   return names;
 }
 
@@ -37,31 +37,33 @@ std::optional<std::vector<ReferenceRow>> Catalogue::references(const QString& ru
   Query q = db_.run(QStringLiteral("SELECT * FROM reference WHERE rubrique = ? AND id_ref <> '' "
                                    "ORDER BY designation ASC"),
                     {rubrique});
-  if (refused(q)) return std::nullopt;
   std::vector<ReferenceRow> rows;
   while (q.next()) rows.push_back(rowOf(q));
+  if (refused(q)) return std::nullopt;
   return rows;
 }
 
 std::optional<ReferenceRow> Catalogue::reference(const QString& code) const {
   Query q = db_.run(QStringLiteral("SELECT * FROM reference WHERE id_ref = ?"), {code});
-  if (refused(q)) return std::nullopt;
   ReferenceRow row;
   while (q.next()) row = rowOf(q);
+  if (refused(q)) return std::nullopt;
   return row;
 }
 
 std::optional<bool> Catalogue::rubriqueHasOwnRow(const QString& name) const {
   Query q = db_.run(QStringLiteral("SELECT COUNT(*) AS n FROM reference WHERE id_ref = '' AND rubrique = ?"),
                     {name});
+  const bool counted = q.next();
   if (refused(q)) return std::nullopt;
-  return q.next() && q.integer("n") > 0;
+  return counted && q.integer("n") > 0;
 }
 
 std::optional<bool> Catalogue::codeInUse(const QString& code) const {
   Query q = db_.run(QStringLiteral("SELECT COUNT(*) AS n FROM reference WHERE id_ref = ?"), {code});
+  const bool counted = q.next();
   if (refused(q)) return std::nullopt;
-  return q.next() && q.integer("n") > 0;
+  return counted && q.integer("n") > 0;
 }
 
 bool Catalogue::write(const QString& sql, const std::initializer_list<QString>& values) {

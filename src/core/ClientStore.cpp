@@ -10,7 +10,7 @@ Database& db() {
 
 namespace ClientStore {
 
-std::vector<ClientListEntry> listed(const QString& filterKey) {
+std::vector<ClientListEntry> listed(const QString& filterKey, QString* error) {
   const ClientFilter& filter = clientFilter(filterKey);
   Values values;
   for (const char* v : filter.values) values.emplace_back(v);
@@ -22,15 +22,23 @@ std::vector<ClientListEntry> listed(const QString& filterKey) {
     const ClientRow row = ClientRow::from(q);
     if (row.id_client > 0) entries.push_back(listEntry(row));
   }
+  // Rows cut short are no whole list: nobody is listed.
+  if (!q.ok()) {
+    *error = q.error();
+    entries.clear();
+  }
   return entries;
 }
 
 std::vector<ClientListEntry> forEditors(QString* error) {
   std::vector<ClientListEntry> entries;
   Query q = db().run(QStringLiteral("SELECT * FROM client ORDER BY nom,societe ASC"));
-  if (!q.ok()) *error = q.error();
   while (q.next()) {
     if (auto entry = editorEntry(ClientRow::from(q))) entries.push_back(std::move(*entry));
+  }
+  if (!q.ok()) {
+    *error = q.error();
+    entries.clear();
   }
   return entries;
 }
@@ -51,11 +59,11 @@ std::vector<ClientListEntry> startingWith(const QString& typed, bool particulier
                                     "ESCAPE CHAR(92) ORDER BY societe ASC"),
                      {pattern});
   std::vector<ClientListEntry> entries;
+  while (q.next()) entries.push_back(listEntry(ClientRow::from(q)));
   if (!q.ok()) {
     *error = q.error();
-    return entries;
+    entries.clear();
   }
-  while (q.next()) entries.push_back(listEntry(ClientRow::from(q)));
   return entries;
 }
 
@@ -99,8 +107,15 @@ std::optional<QString> ficheClientRefusal(const Database& db, int id, QString* e
   return fiche ? TypedText::refusal(*fiche) : std::nullopt;
 }
 
-Query countries() {
-  return db().run(QStringLiteral("SELECT * FROM pays ORDER By pays"));
+QStringList countries(QString* error) {
+  Query q = db().run(QStringLiteral("SELECT * FROM pays ORDER By pays"));
+  QStringList names;
+  while (q.next()) names << q.text("pays");
+  if (!q.ok()) {
+    *error = q.error();
+    names.clear();
+  }
+  return names;
 }
 
 Query sameClients(const ClientRow& r) {

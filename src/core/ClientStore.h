@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -13,18 +14,18 @@
 namespace ClientStore {
 
 // The clients that a filter lets through, companies first by name, then private persons by
-// surname. Carries on past failures: a failed query gives no entries.
-std::vector<ClientListEntry> listed(const QString& filterKey);
+// surname. A read refused or cut short lists nobody, with the driver's words in *error.
+std::vector<ClientListEntry> listed(const QString& filterKey, QString* error);
 
 // Every client as a document editor's client list shows it (editorEntry), by surname then
-// company name. A refused statement lists nobody, with the driver's words in *error.
+// company name. A read refused or cut short lists nobody, with the driver's words in *error.
 std::vector<ClientListEntry> forEditors(QString* error);
 
 // The clients whose private surname (particuliers) or company name (sociétés) starts with the
 // typed text, ordered by that name: private persons have an empty `societe`, companies not. A
 // "%" or "_" typed keeps its pattern meaning ("any text", "any one character"); every other
 // character, "\" included, matches itself; the text reaches the statement as a bound value.
-// A refused statement lists nobody, with the driver's words in *error.
+// A read refused or cut short lists nobody, with the driver's words in *error.
 std::vector<ClientListEntry> startingWith(const QString& typed, bool particuliers, QString* error);
 
 // The client whose id is given (no row when there is none).
@@ -40,8 +41,9 @@ std::optional<QString> ficheClient(const Database& db, int id, QString* error);
 // driver's words in *error when the read is refused.
 std::optional<QString> ficheClientRefusal(const Database& db, int id, QString* error);
 
-// The countries of the country box, by name.
-Query countries();
+// The countries of the country box, by name. A read refused or cut short gives none, with the
+// driver's words in *error.
+QStringList countries(QString* error);
 
 // The clients equal to this one in surname, first name, civility, company, address, postcode
 // and town, as the database compares texts.

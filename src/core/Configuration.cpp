@@ -63,13 +63,14 @@ void load(const Database& db, Configuration& config, QString* error) {
 
 std::optional<QStringList> rateTexts(const Database& db, QString* error) {
   Query q = db.run(QStringLiteral("SELECT * FROM configuration"));
-  if (!q.ok()) {
-    *error = q.error();
-    return std::nullopt;
-  }
   QStringList rates;
   if (q.next()) {
     for (const char* column : {"TauxTVA1", "TauxTVA2", "TauxTVA3", "TauxTVA4"}) rates << q.text(column);
+  }
+  // A row that could not be fetched is no configuration without rates.
+  if (!q.ok()) {
+    *error = q.error();
+    return std::nullopt;
   }
   return rates;
 }

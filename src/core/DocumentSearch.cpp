@@ -50,7 +50,10 @@ QStringList clientNames(const Database& db, QString* error) {
     const QString nom = q.text("nom");
     names << (nom.isEmpty() ? q.text("societe") : nom + u' ' + q.text("prenom"));
   }
-  if (!q.ok()) *error = q.error();
+  if (!q.ok()) {
+    *error = q.error();
+    names.clear();
+  }
   return names;
 }
 

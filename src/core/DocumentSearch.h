@@ -39,8 +39,8 @@ struct Criteria {
 QString containsPattern(const QString& text);
 
 // The names the client list offers: every client by surname then company name, a person as
-// surname, blank and first name, a company as its company name. A refused read lists what
-// was read, with the driver's words in *error.
+// surname, blank and first name, a company as its company name. A read refused or cut short
+// lists nobody, with the driver's words in *error.
 QStringList clientNames(const Database& db, QString* error);
 
 }  // namespace DocumentSearch

@@ -248,13 +248,17 @@ double paymentsTotal(const Database& db, int idFacture, QString* error) {
   return total;
 }
 
-std::vector<DocumentRecord> invoicesOf(const Database& db, int idClient) {
+std::vector<DocumentRecord> invoicesOf(const Database& db, int idClient, QString* error) {
   std::vector<DocumentRecord> invoices;
   Query q = db.run(QStringLiteral("SELECT %1 FROM facture WHERE id_client = ? AND type_facture = ? "
                                   "ORDER BY id_facture DESC")
                        .arg(QLatin1String(DocumentRecord::kColumns)),
                    {idClient, DocumentKind::kFacture});
   while (q.next()) invoices.push_back(DocumentRecord::from(q));
+  if (!q.ok()) {
+    if (error) *error = q.error();
+    invoices.clear();
+  }
   return invoices;
 }
 

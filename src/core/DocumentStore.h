@@ -42,8 +42,9 @@ std::vector<Listed> search(const Database& db, const DocumentSearch::Criteria& c
 QString categoryName(const Database& db, int idCategorie);
 double paymentsTotal(const Database& db, int idFacture, QString* error = nullptr);
 
-// The invoices of a client, newest first; nothing read when the statement is refused.
-std::vector<DocumentRecord> invoicesOf(const Database& db, int idClient);
+// The invoices of a client, newest first. A read refused or cut short gives none, with the
+// driver's words in *error.
+std::vector<DocumentRecord> invoicesOf(const Database& db, int idClient, QString* error = nullptr);
 
 // A document that may be deleted: any number of a kind that allows it (quotes), otherwise only
 // the highest number of its kind. Nothing, with the reason in *error (the driver's words for a

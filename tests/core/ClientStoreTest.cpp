@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "TestDatabase.h"
 #include "core/ClientStore.h"
 
@@ -23,5 +25,34 @@ TEST(ClientStore, TheSnapshotOfAClientRow) {
   EXPECT_EQ(fiche(1), QStringLiteral("<refused>"));
   EXPECT_TRUE(error.contains(QStringLiteral("client"))) << error.toStdString();
   db.exec(QStringLiteral("RENAME TABLE client_hidden TO client"));
+  Database::shared().close();
+}
+
+TEST(ClientStore, AListThatCannotBeReadGivesItsErrorAndNobody) {
+  TestDatabase& db = TestDatabase::fresh();
+  db.openShared();
+  db.exec(QStringLiteral("INSERT INTO client (id_client, date_creation, nom, prenom, societe) VALUES "
+                         "(1, '2005-07-04', 'Dupont', 'Jean', ''), (2, '2005-07-04', '', '', 'ACME')"));
+  struct Case {
+    const char* name;
+    const char* table;
+    std::function<size_t(QString*)> read;  // how many entries the read gives
+  } cases[] = {
+      {"client file", "client", [](QString* e) { return ClientStore::listed(QStringLiteral("R"), e).size(); }},
+      {"editors' list", "client", [](QString* e) { return ClientStore::forEditors(e).size(); }},
+      {"picker", "client", [](QString* e) { return ClientStore::startingWith(QString(), false, e).size(); }},
+      {"countries", "pays", [](QString* e) { return size_t(ClientStore::countries(e).size()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString error;
+    EXPECT_GT(c.read(&error), 0u);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    const QString table = QLatin1String(c.table);
+    db.exec(QStringLiteral("RENAME TABLE %1 TO %1_cache").arg(table));
+    EXPECT_EQ(c.read(&error), 0u);
+    db.exec(QStringLiteral("RENAME TABLE %1_cache TO %1").arg(table));
+    EXPECT_TRUE(error.contains(table + QStringLiteral("' doesn't exist"))) << error.toStdString();
+  }
   Database::shared().close();
 }

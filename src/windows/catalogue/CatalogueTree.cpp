@@ -80,15 +80,19 @@ QTreeWidgetItem* CatalogueTree::addNode(QTreeWidgetItem* parent, const QString& 
 }
 
 bool CatalogueTree::rebuild() {
+  Catalogue catalogue(db_);
+  const std::optional<QStringList> names = catalogue.rubriques();
+  // A catalogue that could not be read is no empty catalogue: the tree keeps what it showed.
+  if (!names) {
+    reportUnreadable(QStringLiteral("Le catalogue n'a pas pu être lu"), catalogue.error());
+    return false;
+  }
   tree_->clear();
   QTreeWidgetItem* root =
       addNode(nullptr, rootKey(), QStringLiteral("Références internes"), QStringLiteral("P"));
   QFont bold = root->font(0);
   bold.setBold(true);
   root->setFont(0, bold);
-  Catalogue catalogue(db_);
-  const std::optional<QStringList> names = catalogue.rubriques();
-  if (!names) return showRefusal(catalogue);
   for (const QString& name : *names) addNode(root, rubriqueKey(name), name, QStringLiteral("G"));
   root->setExpanded(true);
   return true;
@@ -97,8 +101,14 @@ bool CatalogueTree::rebuild() {
 bool CatalogueTree::loadReferences(QTreeWidgetItem* rubriqueNode) {
   if (rubriqueNode->childCount() == 0) {
     Catalogue catalogue(db_);
-    const auto rows = catalogue.references(parse(keyOf(rubriqueNode)).name);
-    if (!rows) return showRefusal(catalogue);
+    const QString rubrique = parse(keyOf(rubriqueNode)).name;
+    const auto rows = catalogue.references(rubrique);
+    // The rubrique stays closed and without references, to be read again at its next click.
+    if (!rows) {
+      reportUnreadable(QStringLiteral("Les références de la rubrique « %1 » n'ont pas pu être lues").arg(rubrique),
+                       catalogue.error());
+      return false;
+    }
     for (const ReferenceRow& r : *rows)
       addNode(rubriqueNode, referenceKey(r.id_ref), r.designation, QStringLiteral("S"));
   }

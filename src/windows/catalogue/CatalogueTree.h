@@ -26,11 +26,13 @@ class CatalogueTree {
   CatalogueTree(QTreeWidget* tree, Database& db);
 
   // Removes every node, then adds the root and one collapsed node per rubrique, in ascending
-  // order of the names, and expands the root. False when the rubriques could not be read.
+  // order of the names, and expands the root. False when the rubriques could not be read: that
+  // is said, and the tree keeps what it showed.
   bool rebuild();
 
   // Gives a rubrique node its references, ordered by designation, unless it already has
-  // children, and expands it. False when they could not be read.
+  // children, and expands it. False when they could not be read: that is said, and the node stays
+  // as it was.
   bool loadReferences(QTreeWidgetItem* rubriqueNode);
 
   static QString rootKey();

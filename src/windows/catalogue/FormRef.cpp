@@ -189,10 +189,14 @@ bool FormRef::RefreshTreeRef() {
 }
 
 bool FormRef::RefreshCBrubrique(const QString& rubrique) {
-  cb_rubrique->clear();
   Catalogue catalogue(db_);
   const std::optional<QStringList> names = catalogue.rubriques();
-  if (!names) return showRefusal(catalogue);
+  // Rubriques that could not be read leave the box as it was.
+  if (!names) {
+    reportUnreadable(QStringLiteral("Le catalogue n'a pas pu être lu"), catalogue.error());
+    return false;
+  }
+  cb_rubrique->clear();
   cb_rubrique->addItems(*names);
   cb_rubrique->setCurrentIndex(static_cast<int>(names->indexOf(rubrique)));
   return true;
@@ -250,7 +254,10 @@ void FormRef::TreeRef_NodeClick(QTreeWidgetItem* node) {
     // Ready to change or delete this reference; its price is shown excluding VAT.
     Catalogue catalogue(db_);
     const std::optional<ReferenceRow> row = catalogue.reference(key.name);
-    if (!row) return (void)showRefusal(catalogue);
+    if (!row) {
+      return reportUnreadable(QStringLiteral("La référence « %1 » n'a pas pu être lue").arg(key.name),
+                              catalogue.error());
+    }
     const QString rate = ReferencePrice::rateOrDefault(row->tva, MainWindow::get().TauxTVA1);
     if (!RefreshCBtva(rate) || !RefreshCBrubrique(row->rubrique)) return;
     txt_reference->setText(row->id_ref);

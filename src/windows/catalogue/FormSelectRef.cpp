@@ -15,6 +15,7 @@
 #include "windows/catalogue/FormRef.h"
 #include "core/ReferencePrice.h"
 #include "core/Database.h"
+#include "platform/ErrorPolicy.h"
 #include "platform/Forms.h"
 #include "platform/Twips.h"
 #include "core/DocumentKind.h"
@@ -136,7 +137,9 @@ void FormSelectRef::TreeRef_NodeClick(QTreeWidgetItem* node) {
     // The detail labels are the only copy of the reference that the add button hands over.
     Catalogue catalogue(Database::shared());
     const std::optional<ReferenceRow> row = catalogue.reference(key.name);
-    if (!row) showRefusal(catalogue);
+    if (!row) {
+      reportUnreadable(QStringLiteral("La référence « %1 » n'a pas pu être lue").arg(key.name), catalogue.error());
+    }
     if (row && !row->id_ref.isEmpty()) {
       const QString rate = ReferencePrice::rateOrDefault(row->tva, MainWindow::get().TauxTVA1);
       lbl_ref_piece->setText(row->id_ref);

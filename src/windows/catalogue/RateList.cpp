@@ -8,13 +8,14 @@
 namespace RateList {
 
 bool fill(QComboBox* box, Database& db, const QString& rate) {
-  box->clear();
   QString error;
   const std::optional<QStringList> rates = ConfigurationStore::rateTexts(db, &error);
+  // Rates that could not be read leave the box as it was.
   if (!rates) {
-    reportDatabaseError(error);
+    reportUnreadable(QStringLiteral("La liste des taux de TVA n'a pas pu être lue"), error);
     return false;
   }
+  box->clear();
   int selected = -1;
   if (!rates->isEmpty()) {
     const QString wanted = rate.isEmpty() ? rates->first() : rate;

@@ -188,6 +188,8 @@ bool FormClients::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FormClients::Form_Load() {
+  // The list and the country box are read: a failure is told once.
+  const DatabaseAction action;
   centreOnScreen();
   ListClient->setHeaderLabels({QStringLiteral("Numéro")});
   ListClient->setColumnWidth(0, Twips::toPixels(3255));
@@ -204,18 +206,30 @@ void FormClients::Form_Load() {
 // ---- List
 
 void FormClients::refresh_ListClient() {
-  ListClient->clear();
   const auto addRow = [this](const ClientListEntry& entry) {
     auto* row = new QTreeWidgetItem(ListClient, {entry.text});
     row->setData(0, kKeyRole, entry.key);
     row->setData(0, kPictureRole, entry.picture);
     row->setIcon(0, ClientPictures::client(entry.picture));
   };
-  addRow({QStringLiteral("#0"), QString::fromUtf8(kBlankRecord), QString()});
+  const ClientListEntry blank{QStringLiteral("#0"), QString::fromUtf8(kBlankRecord), QString()};
   // With no filter chosen, every client is listed.
   const QString filter =
       afficher->currentIndex() < 0 ? QStringLiteral("R") : afficher->currentData().toString();
-  for (const ClientListEntry& entry : ClientStore::listed(filter)) addRow(entry);
+  QString error;
+  const std::vector<ClientListEntry> entries = ClientStore::listed(filter, &error);
+  if (!error.isEmpty()) {
+    // A file that could not be read whole is not shown as if it were: the list keeps the clients
+    // it showed, and the filter they were chosen by.
+    reportUnreadable(QStringLiteral("La liste des clients n'a pas pu être lue"), error);
+    if (!shownFilter_.isEmpty()) afficher->setCurrentIndex(afficher->findData(shownFilter_));
+    if (ListClient->topLevelItemCount() == 0) addRow(blank);
+    return;
+  }
+  ListClient->clear();
+  addRow(blank);
+  for (const ClientListEntry& entry : entries) addRow(entry);
+  shownFilter_ = filter;
 }
 
 void FormClients::showClient(int idClient) {
@@ -239,8 +253,10 @@ void FormClients::showClient(int idClient) {
 }
 
 void FormClients::afficher_Click() {
-  clear_info();
+  // The record and the list are read again: a failure is told once.
+  const DatabaseAction action;
   refresh_ListClient();
+  clear_info();
 }
 
 QTreeWidgetItem* FormClients::selectedRow() const {
@@ -250,13 +266,17 @@ QTreeWidgetItem* FormClients::selectedRow() const {
 // ---- Record
 
 void FormClients::clear_info() {
-  Query countries = ClientStore::countries();
-  if (refused(countries)) return;
-  ListPays->clear();
-  while (countries.next()) {
-    const QString pays = countries.text("pays");
-    ListPays->addItem(ClientPictures::country(pays), pays, pays);
-    ListPays->setItemData(ListPays->count() - 1, pays, kPictureRole);
+  QString error;
+  const QStringList countries = ClientStore::countries(&error);
+  if (!error.isEmpty()) {
+    // The box keeps the countries it listed; the record is emptied all the same.
+    reportUnreadable(QStringLiteral("La liste des pays n'a pas pu être lue"), error);
+  } else {
+    ListPays->clear();
+    for (const QString& pays : countries) {
+      ListPays->addItem(ClientPictures::country(pays), pays, pays);
+      ListPays->setItemData(ListPays->count() - 1, pays, kPictureRole);
+    }
   }
   selectCountry(QStringLiteral("France"));
 
@@ -284,8 +304,12 @@ void FormClients::ListClient_ItemClick(QTreeWidgetItem* item) {
     return;
   }
   Query q = ClientStore::find(id);
-  if (refused(q)) return;
-  if (!q.next()) {
+  const bool found = q.next();
+  if (!q.ok()) {
+    reportUnreadable(QStringLiteral("La fiche du client n'a pas pu être lue"), q.error());
+    return;
+  }
+  if (!found) {
     blocking(QStringLiteral("Ce client n'existe plus dans la base de données."));
     return;
   }
@@ -363,6 +387,7 @@ bool FormClients::refuses(const ClientEntry& entry, ClientAction action) {
 // ---- Buttons
 
 void FormClients::btn_nouveau_Click() {
+  const DatabaseAction action;
   const QDate today = Desktop::current().today();
   const ClientEntry entry = record();
   if (refuses(entry, ClientAction::Add)) return;
@@ -386,6 +411,7 @@ void FormClients::btn_nouveau_Click() {
 }
 
 void FormClients::btn_appliquer_Click() {
+  const DatabaseAction action;
   QTreeWidgetItem* selected = selectedRow();
   if (!selected) return;
   const int id = idFromKey(selected->data(0, kKeyRole).toString());
@@ -397,6 +423,7 @@ void FormClients::btn_appliquer_Click() {
 }
 
 void FormClients::btn_supprimer_Click() {
+  const DatabaseAction action;
   QTreeWidgetItem* selected = selectedRow();
   if (!selected) return;
   const int id = idFromKey(selected->data(0, kKeyRole).toString());
@@ -405,13 +432,14 @@ void FormClients::btn_supprimer_Click() {
     return;
   }
   if (refused(ClientStore::remove(id))) return;
-  clear_info();
   refresh_ListClient();
+  clear_info();
 }
 
 void FormClients::btn_quitter_Click() {
-  clear_info();
+  const DatabaseAction action;
   refresh_ListClient();
+  clear_info();
   if (handBackToEditor()) return;
   // Opened from the main window: the main window takes over again. No window is given the focus.
   MainWindow::get().setEnabled(true);

@@ -34,9 +34,11 @@ class FormClients : public ChildWindow {
   qint16* callerFlag(const QString& call);
 
   // ---- Public methods
-  // Rebuilds the list by the chosen filter, the blank record "< Fiche Vierge >" first.
+  // Rebuilds the list by the chosen filter, the blank record "< Fiche Vierge >" first. A list
+  // that cannot be read is said, and the list keeps the clients it showed, under their filter.
   void refresh_ListClient();
-  // Reloads the country box, selects "France" and empties the record.
+  // Reloads the country box (one that cannot be read is said, and the box keeps its countries),
+  // selects "France" and empties the record.
   void clear_info();
   // Selects the client of this id in the list and shows its record (every client listed when
   // the chosen filter leaves it out); nothing when no client has that id.
@@ -103,4 +105,6 @@ class FormClients : public ChildWindow {
   bool handBackToEditor();
   // The id of the client added last while the window was open.
   int lastAddedId_ = 0;
+  // The filter whose clients the list shows; empty until a list has been read.
+  QString shownFilter_;
 };

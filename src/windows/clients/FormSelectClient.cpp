@@ -126,7 +126,8 @@ void FormSelectClient::RefreshListClient() {
   QString error;
   const std::vector<ClientListEntry> entries =
       ClientStore::startingWith(txt_search->text(), particuliers->isChecked(), &error);
-  if (!error.isEmpty()) reportDatabaseError(error);
+  // The clients shown before answered another search: none is shown, and the failure is said.
+  if (!error.isEmpty()) reportUnreadable(QStringLiteral("La liste des clients n'a pas pu être lue"), error);
   for (const ClientListEntry& entry : entries) {
     auto* item = new QTreeWidgetItem(ListClient, {entry.text});
     item->setData(0, kKeyRole, entry.key);
@@ -146,7 +147,6 @@ void FormSelectClient::clearDetails() {
 
 void FormSelectClient::ListClient_ItemClick(QTreeWidgetItem* item) {
   Query q = ClientStore::find(idFromKey(item->data(0, kKeyRole).toString()));
-  if (failed(q, OnError::Stop)) return;
   while (q.next()) {
     const ClientRow row = ClientRow::from(q);
     lbl_societe->setText(row.societe);
@@ -155,6 +155,7 @@ void FormSelectClient::ListClient_ItemClick(QTreeWidgetItem* item) {
     lbl_cp->setText(row.code_postal);
     lbl_ville->setText(row.ville);
   }
+  if (!q.ok()) reportUnreadable(QStringLiteral("La fiche du client n'a pas pu être lue"), q.error());
 }
 
 // ---- Handing the client to the editor

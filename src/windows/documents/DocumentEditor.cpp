@@ -386,30 +386,42 @@ void DocumentEditor::RefreshTVA(const QString& taux) {
 }
 
 void DocumentEditor::RefreshClient() {
-  refillClients(OnError::Stop);
+  refillClients(true);
 }
 
 bool DocumentEditor::refillLists(OnError policy) {
-  const bool clients = refillClients(policy);
+  const bool clients = refillClients(false);
   if (!categoryList_) return clients;
-  if (!clients && policy == OnError::Stop) return false;
-  return refillCategories(policy, id_categorie_piece) && clients;
+  if (!clients && policy == OnError::Stop) {
+    // The categories are not read then: they show none, rather than the document before's.
+    const QSignalBlocker quiet(categoryList_);
+    categoryList_->clear();
+    return false;
+  }
+  return refillCategories(id_categorie_piece, false) && clients;
 }
 
 void DocumentEditor::RefreshCategorie() {
-  refillCategories(OnError::Stop, id_categorie_piece);
+  refillCategories(id_categorie_piece, true);
 }
 
-bool DocumentEditor::refillClients(OnError policy) {
-  bool ok = true;
+bool DocumentEditor::refillClients(bool keepOnFailure) {
+  QString error;
+  const std::vector<ClientListEntry> entries = ClientStore::forEditors(&error);
+  if (!error.isEmpty()) {
+    reportUnreadable(QStringLiteral("La liste des clients n'a pas pu être lue"), error);
+    // While the document is being entered the list keeps its clients and the one chosen; at an
+    // opening it lists none, rather than the clients and the choice of the document before.
+    if (keepOnFailure) {
+      clientChosenBeforeFile_ = 0;
+      return false;
+    }
+  }
   {
     const QSignalBlocker quiet(client);
     client->clear();
     client->addItem(QStringLiteral(" - Veuillez sélectionner -"), kNoClientKey);
     client->setCurrentIndex(0);
-    QString error;
-    const std::vector<ClientListEntry> entries = ClientStore::forEditors(&error);
-    ok = !failed(error, policy);
     // Back from the client file opened to correct the chosen client, that client stays chosen.
     const bool reselect = mode_modification == 1 || clientChosenBeforeFile_ != 0;
     const int storedClient = clientChosenBeforeFile_ != 0 ? std::exchange(clientChosenBeforeFile_, 0)
@@ -420,15 +432,20 @@ bool DocumentEditor::refillClients(OnError policy) {
     }
   }
   clientChanged();
-  return ok;
+  return error.isEmpty();
 }
 
-bool DocumentEditor::refillCategories(OnError policy, int idCategorie) {
+bool DocumentEditor::refillCategories(int idCategorie, bool keepOnFailure) {
+  QString error;
+  auto categories = categoriesWithIds(MainWindow::get().cnx, &error);
+  if (!error.isEmpty()) {
+    reportUnreadable(QStringLiteral("La liste des catégories n'a pas pu être lue"), error);
+    // The same as for the clients: kept while in use, none at an opening.
+    if (keepOnFailure) return false;
+    categories.clear();
+  }
   const QSignalBlocker quiet(categoryList_);
   categoryList_->clear();
-  QString error;
-  const auto categories = categoriesWithIds(MainWindow::get().cnx, &error);
-  const bool ok = !failed(error, policy);
   int selected = -1;
   for (const auto& [id, name] : categories) {
     // Each entry carries its category's id: names that the database holds equal (letter case,
@@ -438,7 +455,7 @@ bool DocumentEditor::refillCategories(OnError policy, int idCategorie) {
   }
   // No category is chosen until the user picks one (or the stored one is found).
   categoryList_->setCurrentIndex(selected);
-  return ok;
+  return error.isEmpty();
 }
 
 QString DocumentEditor::clientKey() const {
@@ -468,10 +485,18 @@ void DocumentEditor::RefreshTotalClient() {
     lbl_total_achat->setText(QStringLiteral("0.00"));
     return;
   }
+  QString error;
+  const std::vector<DocumentRecord> invoices = DocumentStore::invoicesOf(MainWindow::get().cnx, idClient, &error);
+  if (!error.isEmpty()) {
+    // No figure stands for invoices that were not read.
+    lbl_total_achat->clear();
+    reportUnreadable(QStringLiteral("Le total des achats du client n'a pas pu être lu"), error);
+    return;
+  }
   double sum = 0;
-  // Carries on: invoices that cannot be read count for nothing, and so does an invoice whose
-  // carriage or any line is not made of numbers (or its deposit, where the kind reads it).
-  for (const DocumentRecord& invoice : DocumentStore::invoicesOf(MainWindow::get().cnx, idClient)) {
+  // An invoice whose carriage or any line is not made of numbers (or its deposit, where the kind
+  // reads it) counts for nothing.
+  for (const DocumentRecord& invoice : invoices) {
     const std::optional<double> carriage = NumberText::parse(invoice.port);
     const std::optional<double> deposit = NumberText::parse(invoice.acompte);
     if (!carriage || (design_.purchaseTotalNeedsDeposit && !deposit) || !PurchaseTotal::readable(invoice.contenu))
@@ -920,6 +945,8 @@ void DocumentEditor::btn_selection_client_Click() {
 }
 
 void DocumentEditor::btn_nouveauclient_Click() {
+  // The client file reads its record's countries and its list: a failure is told once.
+  const DatabaseAction action;
   setEnabled(false);
   form<FormSelectRef>().setEnabled(false);
   FormClients& clients = form<FormClients>();

@@ -200,11 +200,14 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
   // Called last by each kind's constructor: the tab order and the keyboard handling.
   void finishControls();
 
-  // Rebuilds the lists that come from the database; false when a statement was refused (shown
-  // to the user under Stop).
+  // Rebuilds the lists that come from the database; false when one could not be read. A list
+  // that cannot be read is said (once in an action) and shows none of its entries; under Stop
+  // the lists after it are not read.
   virtual bool refillLists(OnError policy);
-  bool refillClients(OnError policy);
-  bool refillCategories(OnError policy, int idCategorie);
+  // With keepOnFailure (a refresh while the document is entered) a list that cannot be read
+  // keeps its entries and its choice.
+  bool refillClients(bool keepOnFailure);
+  bool refillCategories(int idCategorie, bool keepOnFailure);
   // The add routine of the line-entry strip ("&Ajouter", Enter in its fields).
   void btn_ajouter_Click();
   // What follows a change of client, by the user or by a window that selects one: the

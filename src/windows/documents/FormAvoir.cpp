@@ -10,6 +10,7 @@
 #include "core/Configuration.h"
 #include "core/DocumentRecord.h"
 #include "core/DocumentStore.h"
+#include "platform/ErrorPolicy.h"
 #include "platform/Forms.h"
 #include "platform/MainWindow.h"
 #include "platform/MessageBox.h"
@@ -73,7 +74,10 @@ void FormAvoir::RefreshFactureLiee() {
 
   const int idClient = QString(clientKey()).remove(u'#').toInt();
   if (idClient != 0) {
-    std::vector<DocumentRecord> invoices = DocumentStore::invoicesOf(MainWindow::get().cnx, idClient);
+    QString error;
+    std::vector<DocumentRecord> invoices = DocumentStore::invoicesOf(MainWindow::get().cnx, idClient, &error);
+    // Invoices not read are not offered: the list keeps its two fixed entries (and the stored link).
+    if (!error.isEmpty()) reportUnreadable(QStringLiteral("La liste des factures du client n'a pas pu être lue"), error);
     std::stable_sort(invoices.begin(), invoices.end(), [](const DocumentRecord& a, const DocumentRecord& b) {
       return a.numero_facture < b.numero_facture;
     });

@@ -11,6 +11,7 @@
 #include "core/DocumentStore.h"
 #include "core/DocumentText.h"
 #include "core/NumberText.h"
+#include "platform/ErrorPolicy.h"
 #include "platform/Forms.h"
 #include "platform/MainWindow.h"
 #include "platform/Twips.h"
@@ -82,6 +83,8 @@ void FormSelectContenu::RefreshListContenu() {
   QString error;
   const std::optional<DocumentRecord> invoice =
       DocumentStore::read(MainWindow::get().cnx, id_facture_liee.toInt(), &error);
+  // Lines that could not be read are said, and none is offered.
+  if (!error.isEmpty()) reportUnreadable(QStringLiteral("Les lignes de la facture liée n'ont pas pu être lues"), error);
   if (!invoice) return;
   for (const DocumentText::Line& line : DocumentText::readContenu(invoice->contenu)) {
     auto* row = new QTreeWidgetItem(ListContenu);

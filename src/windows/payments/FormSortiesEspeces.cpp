@@ -1,6 +1,7 @@
 #include "windows/payments/FormSortiesEspeces.h"
 
 #include <QDateEdit>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -93,7 +94,18 @@ FormSortiesEspeces::FormSortiesEspeces()
   // A row chosen with the mouse or the keyboard fills the entry; a click on the row already
   // chosen fills it again with the stored texts.
   connect(ListSorties, &QTreeWidget::itemSelectionChanged, this, &FormSortiesEspeces::ListSorties_Click);
-  connect(ListSorties, &QTreeWidget::itemClicked, this, &FormSortiesEspeces::ListSorties_Click);
+  // A click that chose another row has filled the entry with its choice: it is read once.
+  ListSorties->viewport()->installEventFilter(this);
+  connect(ListSorties, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row) {
+    if (row == chosenAtPress_) ListSorties_Click();
+  });
+}
+
+bool FormSortiesEspeces::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ListSorties->viewport() && event->type() == QEvent::MouseButtonPress) {
+    chosenAtPress_ = ListSorties->selectedItems().value(0);
+  }
+  return ChildWindow::eventFilter(watched, event);
 }
 
 void FormSortiesEspeces::Form_Load() {
@@ -131,6 +143,8 @@ void FormSortiesEspeces::RefreshSorties() {
     // Emptying and filling the list is not a user's choice of row.
     const QSignalBlocker quiet(ListSorties);
     ListSorties->clear();
+    // A day whose outflows could not all be read shows none of them (the list shown before was
+    // another day's, or is changed since).
     for (const CashOutflow& o : day.outflows) {
       auto* item = new QTreeWidgetItem(ListSorties);
       item->setData(0, kKeyRole, QString::number(o.id) + u'#');
@@ -138,7 +152,11 @@ void FormSortiesEspeces::RefreshSorties() {
       item->setText(1, PaymentRows::amountCell(o.amount));
     }
   }
-  if (!day.error.isEmpty()) reportDatabaseError(day.error);
+  if (!day.error.isEmpty()) {
+    reportUnreadable(QStringLiteral("La liste des sorties d'espèces du %1 n'a pas pu être lue")
+                         .arg(dtp_date_sortie->date().toString(QStringLiteral("dd/MM/yyyy"))),
+                     day.error);
+  }
 }
 
 QString FormSortiesEspeces::selectedId() const {
@@ -173,8 +191,11 @@ void FormSortiesEspeces::ListSorties_Click() {
     ClearSaisie();
     return;
   }
-  // A row that cannot be read (gone meanwhile, or refused) leaves the entry as it is.
-  const std::optional<CashOutflow> outflow = CashOutflows::find(MainWindow::get().cnx, id.toInt());
+  // A row that cannot be read (gone meanwhile, or refused) leaves the entry as it is; a refused
+  // read is said.
+  QString error;
+  const std::optional<CashOutflow> outflow = CashOutflows::find(MainWindow::get().cnx, id.toInt(), &error);
+  if (!error.isEmpty()) reportUnreadable(QStringLiteral("La sortie d'espèces choisie n'a pas pu être lue"), error);
   if (!outflow) return;
   txt_justificatif_sortie->setText(outflow->justification);
   txt_montant_sortie->setText(outflow->amount);

@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // "Gestion des sorties d'espèces": the cash taken out of the till on a chosen day, listed by
 // justification; outflows are added to that day, changed and deleted, each written at once.
@@ -47,6 +48,7 @@ class FormSortiesEspeces : public ChildWindow {
 
  protected:
   void closeRequested() override { btn_fermer_Click(); }
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ClearSaisie();
@@ -58,4 +60,6 @@ class FormSortiesEspeces : public ChildWindow {
   std::optional<QString> checkedAmount() const;
   // The id of the selected row, from its key; the empty text when no row is selected.
   QString selectedId() const;
+  // The row chosen when the mouse was last pressed on the list: a click on it chose nothing new.
+  QTreeWidgetItem* chosenAtPress_ = nullptr;
 };

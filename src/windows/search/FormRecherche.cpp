@@ -106,6 +106,7 @@ void FormRecherche::Form_Load() {
 }
 
 void FormRecherche::refresh_contenu() {
+  const DatabaseAction action;
   Recherche_type->clear();
   Recherche_type->addItems({QString(), DocumentKind::kAvoir, DocumentKind::kBonDeCommande, DocumentKind::kDevis,
                             DocumentKind::kFacture});
@@ -115,18 +116,27 @@ void FormRecherche::refresh_contenu() {
   Recherche_Date1->setDate(QDate(today.year(), today.month(), 1));
   Recherche_date2->setDate(today);
 
-  // The two lists carry on past a refused read: the first failure of the action is shown.
+  // The two lists carry on past a failed read, which is said (once in the action) and leaves its
+  // list with the empty entry only.
   const Database& db = MainWindow::get().cnx;
   QString error;
+  const QStringList clients = DocumentSearch::clientNames(db, &error);
   Recherche_client->clear();
   Recherche_client->addItem(QString());
-  Recherche_client->addItems(DocumentSearch::clientNames(db, &error));
-  failed(error, OnError::Stop);
+  if (error.isEmpty()) {
+    Recherche_client->addItems(clients);
+  } else {
+    reportUnreadable(QStringLiteral("La liste des clients n'a pas pu être lue"), error);
+  }
   error.clear();
+  const QStringList categories = NameList::categories().names(db, &error);
   categorie->clear();
   categorie->addItem(QString());
-  categorie->addItems(NameList::categories().names(db, &error));
-  failed(error, OnError::Stop);
+  if (error.isEmpty()) {
+    categorie->addItems(categories);
+  } else {
+    reportUnreadable(QStringLiteral("La liste des catégories n'a pas pu être lue"), error);
+  }
 }
 
 void FormRecherche::btn_annuler_Click() {

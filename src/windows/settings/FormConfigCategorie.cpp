@@ -12,6 +12,7 @@ const ListEditorKind kCategories{
     "Modifier la catégorie sélectionnée :",
     "&Supprimer la catégorie sélectionnée",
     "Confirmez-vous la suppression de cette catégorie ?",
+    "La liste des catégories n'a pas pu être lue",
 };
 
 }  // namespace

@@ -12,6 +12,7 @@ const ListEditorKind kPaymentModes{
     "Modifier le mode de paiement séléctionné:",
     "&Supprimer le mode de paiement séléctionné",
     "Confirmez-vous la suppression de ce mode de paiement ?",
+    "La liste des modes de paiement n'a pas pu être lue",
 };
 
 }  // namespace

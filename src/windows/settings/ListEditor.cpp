@@ -63,11 +63,12 @@ void ListEditor::RefreshConfig() {
   QString error;
   const QStringList names = kind_.names.names(MainWindow::get().cnx, &error);
   ListModePaiement->clear();
-  ListModePaiement->addItems(names);
+  // Names read before a failure are not the whole list.
+  if (error.isEmpty()) ListModePaiement->addItems(names);
   ListModePaiement->setCurrentRow(-1);
   txt_modifier->clear();
   txt_ajouter->clear();
-  if (!error.isEmpty()) reportDatabaseError(error);
+  if (!error.isEmpty()) reportUnreadable(QString::fromUtf8(kind_.unreadable), error);
 }
 
 QString ListEditor::selectedName() const {

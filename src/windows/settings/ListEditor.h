@@ -19,6 +19,7 @@ struct ListEditorKind {
   const char* renameLabel;     // Label2, above the rename box
   const char* deleteCaption;   // btn_supprimer
   const char* deleteQuestion;  // asked before a deletion
+  const char* unreadable;      // said when the list cannot be read
 };
 
 // A small editor of a list of names (payment modes, categories): add, rename, delete, each
@@ -32,7 +33,8 @@ class ListEditor : public ChildWindow {
   QString appelant;
 
   void Form_Load();
-  // Reloads the list from the table and empties both boxes.
+  // Reloads the list from the table and empties both boxes. A list that cannot be read is said
+  // and shows no name: none of those it showed before, which may be gone since.
   void RefreshConfig();
 
   void btn_ajouter_Click();

@@ -33,18 +33,20 @@ void SettingsDialog::Form_Load() {
 
 void SettingsDialog::RefreshConfig() {
   const ConfigurationRow::Reading reading = readRow();
-  // A row that cannot be read leaves the boxes as they were rather than showing empty values
-  // that a save would then write.
-  if (reading.ok()) {
+  // A row that cannot be read leaves the boxes as they were rather than showing empty values,
+  // and nothing is saved until it has been read: values that were not read are never written.
+  read_ = reading.ok();
+  if (saveButton_) saveButton_->setEnabled(read_);
+  if (read_) {
     fill(reading);
   } else {
-    reportDatabaseError(reading.error);
+    reportUnreadable(QStringLiteral("La configuration n'a pas pu être lue"), reading.error);
   }
   modifie = 0;
 }
 
 void SettingsDialog::saveSettings() {
-  save();
+  if (read_) save();
 }
 
 SettingsDialog::Outcome SettingsDialog::save() {
@@ -84,7 +86,7 @@ SettingsDialog::Outcome SettingsDialog::save() {
 }
 
 void SettingsDialog::closeDialog() {
-  if (modifie == 1 &&
+  if (modifie == 1 && read_ &&
       MsgBox(QStringLiteral("Voulez-vous enregistrer vos modifications ?"), MsgStyle::ExclamationYesNo,
              QStringLiteral("Enregistrer les modifications")) == MsgResult::Yes) {
     // A value a check refuses is dropped with the closing; a text that cannot be stored, or a
@@ -108,6 +110,7 @@ void SettingsDialog::storesTypedText(QPlainTextEdit* box, const QString& field, 
 
 void SettingsDialog::bindButtons(QPushButton* save, QPushButton* close) {
   // Neither button is a default button: Enter in a box does nothing unless the dialog says so.
+  saveButton_ = save;
   save->setAutoDefault(false);
   close->setAutoDefault(false);
   connect(save, &QPushButton::clicked, this, &SettingsDialog::saveSettings);

@@ -35,7 +35,8 @@ class SettingsDialog : public ChildWindow {
   int modifie = 0;
 
   void Form_Load();
-  // Reloads the boxes from the configuration row; the dialog is clean afterwards.
+  // Reloads the boxes from the configuration row; the dialog is clean afterwards. A row that
+  // cannot be read is said, the boxes stay as they were and the dialog saves nothing.
   void RefreshConfig();
   // Saves the boxes (the save button).
   void saveSettings();
@@ -88,6 +89,10 @@ class SettingsDialog : public ChildWindow {
   };
 
   SavedNotice notice_;
+  // The save button, and whether the row was read at the last reload: until it is, the button is
+  // disabled and nothing is saved.
+  QPushButton* saveButton_ = nullptr;
+  bool read_ = false;
   std::vector<TypedBox> typedBoxes_;
   QList<QObject*> escapeBoxes_;
   QWidget* enterBox_ = nullptr;

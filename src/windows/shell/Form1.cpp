@@ -299,6 +299,8 @@ void Form1::Form_Load() {
   createColumns();
   layoutControls();
   if (DoConnection_Mysql() == 0) return;
+  // The configuration, then the register: a failure is told once.
+  const DatabaseAction action;
   loadConfiguration();
   Refresh_ListItems();
 }
@@ -338,7 +340,12 @@ int Form1::DoConnection_Mysql() {
   return 0;
 }
 
-void Form1::loadConfiguration() { ConfigurationStore::load(cnx, *this); }
+void Form1::loadConfiguration() {
+  QString error;
+  ConfigurationStore::load(cnx, *this, &error);
+  // The program goes on with the values it holds, but a configuration not read is said.
+  if (!error.isEmpty()) reportUnreadable(QStringLiteral("La configuration n'a pas pu être lue"), error);
+}
 
 void Form1::Refresh_ListItems() {
   // The page reads several statements: a server found unreachable or silent is waited for once.

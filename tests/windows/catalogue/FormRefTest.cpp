@@ -926,3 +926,62 @@ TEST_F(FormRefTest, ARefusedVariationChangesNoPrice) {
   EXPECT_EQ(price("PINCE"), QStringLiteral("11"));
   EXPECT_EQ(price("MART"), QStringLiteral("13,75"));
 }
+
+TEST_F(FormRefTest, WhatTheCatalogueEditorCannotReadIsSaidOnceAndItKeepsWhatItShowed) {
+  writeConfig(db->lockableAccount());
+  const auto rename = [&](const char* from, const char* to) {
+    db->exec(QStringLiteral("RENAME TABLE %1 TO %2").arg(QLatin1String(from), QLatin1String(to)));
+  };
+  struct Case {
+    const char* name;
+    bool referenceClicked;  // else the editor opened again from the toolbar
+    std::function<void()> before;
+    std::function<void()> after;
+    const char* what;
+    const char* says;
+  } cases[] = {
+      {"catalogue unreadable, opened", false, [&] { rename("reference", "reference_cache"); },
+       [&] { rename("reference_cache", "reference"); }, "Le catalogue n'a pas pu être lu", "reference' doesn't exist"},
+      {"server stopped, opened", false, [&] { db->lockAccount(true); TestDatabase::killShared(); },
+       [&] { db->lockAccount(false); }, "Le catalogue n'a pas pu être lu", "La base de données est injoignable."},
+      {"rates unreadable, opened", false, [&] { rename("configuration", "configuration_cache"); },
+       [&] { rename("configuration_cache", "configuration"); }, "La liste des taux de TVA n'a pas pu être lue",
+       "configuration' doesn't exist"},
+      {"catalogue unreadable, reference clicked", true, [&] { rename("reference", "reference_cache"); },
+       [&] { rename("reference_cache", "reference"); }, "La référence « MART » n'a pas pu être lue",
+       "reference' doesn't exist"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FormRef& w = open();
+    click(w, CatalogueTree::rubriqueKey(QStringLiteral("Outils")));
+    const QStringList rubriques = children(w, CatalogueTree::rootKey());
+    ASSERT_EQ(rubriques.size(), 3);
+    const QStringList rates = items(w.cb_tva);
+    ASSERT_FALSE(rates.isEmpty());
+    ASSERT_TRUE(boxes.shown.empty());
+    if (!c.referenceClicked) QTest::mouseClick(w.btn_fermer, Qt::LeftButton);
+    c.before();
+    boxes.answer(MsgResult::Ok);
+    if (c.referenceClicked) {
+      QTreeWidgetItem* mart = node(w, CatalogueTree::referenceKey(QStringLiteral("MART")));
+      ASSERT_NE(mart, nullptr);
+      QTest::mouseClick(w.TreeRef->viewport(), Qt::LeftButton, {}, w.TreeRef->visualItemRect(mart).center());
+    } else {
+      open();
+    }
+    c.after();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QString::fromUtf8(c.what) + QStringLiteral(" :\n\n")))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8(c.says))) << boxes.shown[0].text.toStdString();
+    boxes.shown.clear();
+    // No empty catalogue and no empty rate list stand for what was not read; a reference not
+    // read fills no box.
+    EXPECT_EQ(children(w, CatalogueTree::rootKey()), rubriques);
+    EXPECT_EQ(items(w.cb_tva), rates);
+    if (c.referenceClicked) EXPECT_TRUE(w.txt_reference->text().isEmpty());
+    QTest::mouseClick(w.btn_fermer, Qt::LeftButton);
+  }
+}

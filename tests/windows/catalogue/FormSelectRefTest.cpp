@@ -340,3 +340,84 @@ TEST_F(FormSelectRefTest, TheCatalogueEditorOpenedFromThePickerReturnsToItUpToDa
   p.btn_ajouter->click();
   EXPECT_EQ(quote.reference->text(), QStringLiteral("PINCE"));
 }
+
+TEST_F(FormSelectRefTest, ACatalogueThatCannotBeReadIsSaidOnceAndTheTreeKeepsWhatItShowed) {
+  main();  // started, connected
+  // The program's connection uses the account that can be locked, as after a start with it.
+  writeConfig(db->lockableAccount());
+  Database::shared().close();
+  QString opening;
+  ASSERT_TRUE(Database::shared().open(db->lockableAccount(), &opening)) << opening.toStdString();
+  main().Toolbar1_ButtonClick(1);
+  FormDevis& quote = form<FormDevis>();
+  if (!picker().isVisible()) press(quote.btn_references);
+  ASSERT_TRUE(picker().isVisible());
+  const auto hide = [&] { db->exec(QStringLiteral("RENAME TABLE reference TO reference_cache")); };
+  const auto show = [&] { db->exec(QStringLiteral("RENAME TABLE reference_cache TO reference")); };
+  const auto stop = [&] { db->lockAccount(true); TestDatabase::killShared(); };
+  const auto restart = [&] { db->lockAccount(false); };
+  // A click on a node of the tree, as the user does.
+  const auto clickNode = [](const QString& key) {
+    QTreeWidgetItem* n = node(key);
+    ASSERT_NE(n, nullptr) << key.toStdString();
+    QTreeWidget* tree = picker().TreeRef;
+    tree->scrollToItem(n);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(n).center());
+  };
+  const QString outils = CatalogueTree::rubriqueKey(QStringLiteral("Outils"));
+  struct Case {
+    const char* name;
+    const char* action;  // "tree" read again, "rubrique" or "reference" clicked
+    std::function<void()> before;
+    std::function<void()> after;
+    const char* what;
+    const char* says;
+  } cases[] = {
+      {"table unreadable, tree read again", "tree", hide, show, "Le catalogue n'a pas pu être lu",
+       "reference' doesn't exist"},
+      {"server stopped, tree read again", "tree", stop, restart, "Le catalogue n'a pas pu être lu",
+       "La base de données est injoignable."},
+      {"table unreadable, rubrique clicked", "rubrique", hide, show,
+       "Les références de la rubrique « Outils » n'ont pas pu être lues", "reference' doesn't exist"},
+      {"server stopped, rubrique clicked", "rubrique", stop, restart,
+       "Les références de la rubrique « Outils » n'ont pas pu être lues", "La base de données est injoignable."},
+      {"table unreadable, reference clicked", "reference", hide, show, "La référence « MART » n'a pas pu être lue",
+       "reference' doesn't exist"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString action = QLatin1String(c.action);
+    // The picker shown again reads the tree anew.
+    press(quote.btn_references);
+    press(quote.btn_references);
+    ASSERT_TRUE(picker().isVisible());
+    ASSERT_EQ(children(CatalogueTree::rootKey()), (QStringList{"Gros oeuvre", "Outils"}));
+    if (action == QLatin1String("reference")) clickNode(outils);
+    ASSERT_TRUE(boxes.shown.empty());
+    c.before();
+    boxes.answer(MsgResult::Ok);
+    if (action == QLatin1String("tree")) {
+      press(quote.btn_references);
+      press(quote.btn_references);
+    }
+    if (action == QLatin1String("rubrique")) clickNode(outils);
+    if (action == QLatin1String("reference")) clickNode(CatalogueTree::referenceKey(QStringLiteral("MART")));
+    c.after();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QString::fromUtf8(c.what) + QStringLiteral(" :\n\n")))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8(c.says))) << boxes.shown[0].text.toStdString();
+    boxes.shown.clear();
+    // The catalogue is not shown empty; a rubrique whose references were not read stays closed,
+    // to be read at its next click; a reference not read shows no detail.
+    EXPECT_EQ(children(CatalogueTree::rootKey()), (QStringList{"Gros oeuvre", "Outils"}));
+    if (action == QLatin1String("rubrique")) {
+      EXPECT_TRUE(children(outils).isEmpty());
+      EXPECT_FALSE(node(outils)->isExpanded());
+      clickNode(outils);
+      EXPECT_EQ(children(outils), (QStringList{"Marteau", "Pince"}));
+    }
+    if (action == QLatin1String("reference")) EXPECT_EQ(detail(), emptyDetail());
+  }
+}

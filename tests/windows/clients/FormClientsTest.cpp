@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -781,4 +782,92 @@ TEST_F(FormClientsTest, TheClientFileCarriesOnAfterItsConnectionWasLost) {
   w.btn_nouveau_Click();
   EXPECT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM client WHERE societe = 'Gamma SA'")), QStringLiteral("1"));
+}
+
+TEST_F(FormClientsTest, AListThatCannotBeReadIsSaidOnceAndNeverShownEmpty) {
+  writeConfig(db->lockableAccount());
+  store({"Mr.", "Dupont", "Jean", ""});
+  store({"", "", "", "ACME"});
+  struct Case {
+    const char* name;
+    bool atOpening;  // the failure meets the window's first opening, else a change of filter
+    std::function<void()> before;
+    std::function<void()> after;
+    const char* what;
+    const char* says;
+    bool rowChosen = false;  // a row of the list chosen, rather than a filter
+  } cases[] = {
+      {"client file unreadable", false, [&] { db->exec(QStringLiteral("RENAME TABLE client TO client_cache")); },
+       [&] { db->exec(QStringLiteral("RENAME TABLE client_cache TO client")); }, "La liste des clients",
+       "client' doesn't exist"},
+      {"server stopped", false, [&] { db->lockAccount(true); TestDatabase::killShared(); },
+       [&] { db->lockAccount(false); }, "La liste des clients", "La base de données est injoignable."},
+      {"countries unreadable", false, [&] { db->exec(QStringLiteral("RENAME TABLE pays TO pays_cache")); },
+       [&] { db->exec(QStringLiteral("RENAME TABLE pays_cache TO pays")); }, "La liste des pays",
+       "pays' doesn't exist"},
+      {"client file unreadable at opening", true,
+       [&] { db->exec(QStringLiteral("RENAME TABLE client TO client_cache")); },
+       [&] { db->exec(QStringLiteral("RENAME TABLE client_cache TO client")); }, "La liste des clients",
+       "client' doesn't exist"},
+      {"server stopped at opening", true, [&] { db->lockAccount(true); TestDatabase::killShared(); },
+       [&] { db->lockAccount(false); }, "La liste des clients", "La base de données est injoignable."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Every case meets a program just started: the client file is loaded at its first opening.
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Database::shared().close();
+    boxes.shown.clear();
+    form<Form1>().show();
+    const QStringList whole{"< Fiche Vierge >|", "ACME|S", "Dupont Jean|H"};
+    if (c.atOpening) {
+      c.before();
+      boxes.answer(MsgResult::Ok);
+    }
+    FormClients& w = openFromToolbar();
+    QStringList shownBefore = rows(w);
+    if (!c.atOpening) {
+      ASSERT_EQ(rows(w), whole);
+      ASSERT_TRUE(boxes.shown.empty());
+      c.before();
+      boxes.answer(MsgResult::Ok);
+      if (c.rowChosen) {
+        QTreeWidgetItem* row = w.ListClient->findItems(QStringLiteral("Dupont Jean"), Qt::MatchExactly).value(0);
+        ASSERT_NE(row, nullptr);
+        QTest::mouseClick(w.ListClient->viewport(), Qt::LeftButton, {}, w.ListClient->visualItemRect(row).center());
+      } else {
+        // "Uniquement sociétés", chosen with the keyboard.
+        w.afficher->setFocus();
+        ASSERT_TRUE(w.afficher->isEnabled());
+        QTest::keyClick(w.afficher, Qt::Key_Down);
+      }
+    }
+    c.after();
+
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QString::fromUtf8(c.what) + QStringLiteral(" n'a pas pu être lue :\n\n")))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8(c.says))) << boxes.shown[0].text.toStdString();
+    EXPECT_EQ(w.ListPays->currentText(), QStringLiteral("France"));
+    EXPECT_TRUE(recordIsEmpty(w));
+    if (c.atOpening) {
+      // Nothing was read: the blank record alone, to enter a client, under the message.
+      EXPECT_EQ(rows(w), QStringList{"< Fiche Vierge >|"});
+    } else if (c.rowChosen) {
+      // The list stays; no record that was not read is shown.
+      EXPECT_EQ(rows(w), whole);
+    } else if (QLatin1String(c.what) == QLatin1String("La liste des clients")) {
+      // The list keeps the clients it showed, under the filter they were chosen by.
+      EXPECT_EQ(rows(w), shownBefore);
+      EXPECT_EQ(w.afficher->currentData().toString(), QStringLiteral("R"));
+    } else {
+      // The clients are read; the country box keeps its countries.
+      EXPECT_EQ(rows(w), (QStringList{"< Fiche Vierge >|", "ACME|S"}));
+      EXPECT_EQ(w.afficher->currentData().toString(), QStringLiteral("S"));
+      EXPECT_EQ(w.ListPays->count(), 10);
+    }
+    QTest::mouseClick(w.btn_quitter, Qt::LeftButton);
+  }
 }

@@ -296,3 +296,57 @@ TEST_F(FormSelectClientTest, AClientStoredSinceTheEditorFilledItsListIsFoundAfte
   EXPECT_EQ(quote.clientKey(), QStringLiteral("#9"));
   EXPECT_TRUE(quote.isEnabled());
 }
+
+TEST_F(FormSelectClientTest, AListOrAClientThatCannotBeReadIsSaidOnceAndNothingUnreadIsShown) {
+  // The program's connection uses the account that can be locked, as after a start with it.
+  writeConfig(db->lockableAccount());
+  Database::shared().close();
+  QString opening;
+  ASSERT_TRUE(Database::shared().open(db->lockableAccount(), &opening)) << opening.toStdString();
+  FormSelectClient& p = picker();
+  p.show();
+  const auto hide = [&] { db->exec(QStringLiteral("RENAME TABLE client TO client_cache")); };
+  const auto show = [&] { db->exec(QStringLiteral("RENAME TABLE client_cache TO client")); };
+  const auto stop = [&] { db->lockAccount(true); TestDatabase::killShared(); };
+  const auto restart = [&] { db->lockAccount(false); };
+  struct Case {
+    const char* name;
+    const char* action;  // "letter" typed, "option" clicked, "entry" chosen
+    std::function<void()> before;
+    std::function<void()> after;
+    const char* what;
+    const char* says;
+  } cases[] = {
+      {"table unreadable, letter typed", "letter", hide, show, "La liste des clients n'a pas pu être lue",
+       "client' doesn't exist"},
+      {"server stopped, letter typed", "letter", stop, restart, "La liste des clients n'a pas pu être lue",
+       "La base de données est injoignable."},
+      {"table unreadable, option clicked", "option", hide, show, "La liste des clients n'a pas pu être lue",
+       "client' doesn't exist"},
+      {"table unreadable, entry chosen", "entry", hide, show, "La fiche du client n'a pas pu être lue",
+       "client' doesn't exist"},
+      {"server stopped, entry chosen", "entry", stop, restart, "La fiche du client n'a pas pu être lue",
+       "La base de données est injoignable."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString action = QLatin1String(c.action);
+    p.Reset();
+    ASSERT_EQ(listed(), (QStringList{"d'Arc Jeanne", "Martin Jean", "Martinez Ana", "Sl\\ash Bob"}));
+    boxes.shown.clear();
+    c.before();
+    boxes.answer(MsgResult::Ok);
+    if (action == QLatin1String("letter")) QTest::keyClick(p.txt_search, Qt::Key_M);
+    if (action == QLatin1String("option")) QTest::mouseClick(p.societes, Qt::LeftButton);
+    if (action == QLatin1String("entry")) choose("Martin Jean");
+    c.after();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QString::fromUtf8(c.what) + QStringLiteral(" :\n\n")))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8(c.says))) << boxes.shown[0].text.toStdString();
+    // No client of another search is offered, and no detail that was not read.
+    if (action != QLatin1String("entry")) EXPECT_TRUE(listed().isEmpty());
+    EXPECT_EQ(details(), noDetails());
+  }
+}

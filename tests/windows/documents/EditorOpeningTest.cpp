@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 #include "EditorFixture.h"
 #include "core/DocumentKind.h"
@@ -234,7 +235,7 @@ TEST_F(EditorOpeningTest, ANewQuoteOpenedWhileTheDatabaseIsUnreachableSaysSoOnce
   // The editor, the reference picker and the deposit windows all met the failure: one message.
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral(
-      "L'opération a été refusée par la base de données :\n\nLa base de données est injoignable.\n")))
+      "La liste des clients n'a pas pu être lue :\n\nLa base de données est injoignable.\n")))
       << boxes.shown[0].text.toStdString();
   EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("locked"))) << boxes.shown[0].text.toStdString();
   FormDevis& d = form<FormDevis>();
@@ -295,6 +296,169 @@ TEST_F(EditorOpeningTest, InvoicesAndCreditNotesFindTheCommentsLineBreakWhatever
     ASSERT_TRUE(editor && editor->isVisible());
     EXPECT_EQ(editor->commentaires->toPlainText(), QString::fromUtf8(c.shown));
     leave(*editor);
+    ++id;
+  }
+}
+
+TEST_F(EditorOpeningTest, AListThatCannotBeReadAtAnOpeningIsSaidOnceAndShowsNoneOfItsEntries) {
+  writeConfig(db->lockableAccount());
+  client(1, "", "", "", "ACME");
+  db->exec(QStringLiteral("INSERT INTO categorie (id_categorie, categorie) VALUES (3, 'Travaux')"));
+  Form1& f = main();
+  f.show();
+  struct Kind {
+    int button;
+    const char* type;
+    std::function<QComboBox*(DocumentEditor&)> categories;  // nullptr: the editor has no category list
+  } kinds[] = {
+      {1, "Devis", nullptr},
+      {2, "Bon de commande", [](DocumentEditor& e) { return static_cast<FormBonDeCommande&>(e).categorie; }},
+      {3, "Facture", [](DocumentEditor& e) { return static_cast<FormFacture&>(e).categorie; }},
+      {4, "Avoir", nullptr},
+  };
+  struct Case {
+    const char* name;
+    bool ofCategories;
+    std::function<void()> before;
+    std::function<void()> after;
+    const char* what;  // nullptr: whichever read met the stopped server first
+    const char* says;
+  } cases[] = {
+      {"clients unreadable", false, [&] { db->exec(QStringLiteral("RENAME TABLE client TO client_cache")); },
+       [&] { db->exec(QStringLiteral("RENAME TABLE client_cache TO client")); },
+       "La liste des clients n'a pas pu être lue", "client' doesn't exist"},
+      {"categories unreadable", true, [&] { db->exec(QStringLiteral("RENAME TABLE categorie TO categorie_cache")); },
+       [&] { db->exec(QStringLiteral("RENAME TABLE categorie_cache TO categorie")); },
+       "La liste des catégories n'a pas pu être lue", "categorie' doesn't exist"},
+      {"server stopped", false, [&] { db->lockAccount(true); TestDatabase::killShared(); },
+       [&] { db->lockAccount(false); }, nullptr, "La base de données est injoignable."},
+  };
+  const QStringList noClient{QStringLiteral(" - Veuillez sélectionner -")};
+  for (const Kind& k : kinds) {
+    for (const Case& c : cases) {
+      if (c.ofCategories && !k.categories) continue;
+      SCOPED_TRACE(std::string(k.type) + ", " + c.name);
+      // A first opening lists the client and the category: the next one must not show them unread.
+      f.Toolbar1_ButtonClick(k.button);
+      DocumentEditor& e = *Forms::byRole<DocumentEditor>(QString::fromUtf8(k.type));
+      ASSERT_EQ(itemTexts(e.client), (QStringList{noClient[0], QStringLiteral("(S)-ACME")}));
+      if (k.categories) ASSERT_EQ(itemTexts(k.categories(e)), QStringList{QStringLiteral("Travaux")});
+      leave(e);
+      ASSERT_TRUE(boxes.shown.empty());
+
+      c.before();
+      boxes.answer(MsgResult::Ok);
+      f.Toolbar1_ButtonClick(k.button);
+      c.after();
+      ASSERT_EQ(boxes.shown.size(), 1u);
+      EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+      if (c.what) {
+        EXPECT_TRUE(boxes.shown[0].text.startsWith(QString::fromUtf8(c.what) + QStringLiteral(" :\n\n")))
+            << boxes.shown[0].text.toStdString();
+      }
+      EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8(c.says))) << boxes.shown[0].text.toStdString();
+      EXPECT_TRUE(e.isVisible());
+      if (!c.ofCategories) EXPECT_EQ(itemTexts(e.client), noClient);
+      if (c.ofCategories) EXPECT_EQ(itemTexts(e.client), (QStringList{noClient[0], QStringLiteral("(S)-ACME")}));
+      if (c.ofCategories || (k.categories && !c.what)) EXPECT_TRUE(itemTexts(k.categories(e)).isEmpty());
+      boxes.shown.clear();
+      leave(e);
+    }
+  }
+}
+
+TEST_F(EditorOpeningTest, TheInvoicesOfAChosenClientThatCannotBeReadAreSaidOnceAndGiveNoFigure) {
+  writeConfig(db->lockableAccount());
+  client(1, "", "", "", "ACME");
+  document({.id = 1, .type = "Facture", .idClient = 1, .contenu = "R;D;2;10,000;20;0|"});
+  Form1& f = main();
+  f.show();
+  struct Kind {
+    int button;
+    const char* type;
+  } kinds[] = {{1, "Devis"}, {2, "Bon de commande"}, {3, "Facture"}, {4, "Avoir"}};
+  struct Case {
+    const char* name;
+    std::function<void()> before;
+    std::function<void()> after;
+    const char* says;
+  } cases[] = {
+      {"invoices unreadable", [&] { db->exec(QStringLiteral("RENAME TABLE facture TO facture_cache")); },
+       [&] { db->exec(QStringLiteral("RENAME TABLE facture_cache TO facture")); }, "facture' doesn't exist"},
+      {"server stopped", [&] { db->lockAccount(true); TestDatabase::killShared(); },
+       [&] { db->lockAccount(false); }, "La base de données est injoignable."},
+  };
+  for (const Kind& k : kinds) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(k.type) + ", " + c.name);
+      const bool creditNote = QLatin1String(k.type) == QLatin1String("Avoir");
+      f.Toolbar1_ButtonClick(k.button);
+      DocumentEditor& e = *Forms::byRole<DocumentEditor>(QString::fromUtf8(k.type));
+      ASSERT_TRUE(boxes.shown.empty());
+      c.before();
+      boxes.answer(MsgResult::Ok);
+      // The client chosen with the keyboard.
+      e.client->setFocus();
+      QTest::keyClick(e.client, Qt::Key_Down);
+      c.after();
+      ASSERT_EQ(e.client->currentText(), QStringLiteral("(S)-ACME"));
+      ASSERT_EQ(boxes.shown.size(), 1u);
+      EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+      const QString what = creditNote ? QStringLiteral("La liste des factures du client n'a pas pu être lue")
+                                      : QStringLiteral("Le total des achats du client n'a pas pu être lu");
+      EXPECT_TRUE(boxes.shown[0].text.startsWith(what + QStringLiteral(" :\n\n"))) << boxes.shown[0].text.toStdString();
+      EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8(c.says))) << boxes.shown[0].text.toStdString();
+      if (creditNote) {
+        // The invoice F000001 is not offered as if the client had none; the fixed entries stay.
+        EXPECT_EQ(itemTexts(static_cast<FormAvoir&>(e).FactureLiee),
+                  (QStringList{"- Sélectionnez -", "Aucune Facture liée"}));
+      } else {
+        // No purchase total stands for invoices that were not read.
+        EXPECT_EQ(e.lbl_total_achat->text(), QString());
+      }
+      boxes.shown.clear();
+      leave(e);
+      // Read again, the figure is the client's.
+      f.Toolbar1_ButtonClick(k.button);
+      e.client->setFocus();
+      QTest::keyClick(e.client, Qt::Key_Down);
+      if (!creditNote) EXPECT_EQ(e.lbl_total_achat->text(), QStringLiteral("24,00"));
+      if (creditNote) EXPECT_EQ(static_cast<FormAvoir&>(e).FactureLiee->count(), 3);
+      EXPECT_TRUE(boxes.shown.empty());
+      leave(e);
+    }
+  }
+}
+
+TEST_F(EditorOpeningTest, AStoredDocumentWhoseClientsCannotBeReadIsSaidOnceAndShowsNoListNotRead) {
+  client(1, "", "", "", "ACME");
+  db->exec(QStringLiteral("INSERT INTO categorie (id_categorie, categorie) VALUES (3, 'Travaux'), (4, 'Ventes')"));
+  struct Case {
+    const char* type;
+    bool categories;
+  } cases[] = {{"Devis", false}, {"Bon de commande", true}, {"Facture", true}, {"Avoir", false}};
+  int id = 30;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    document({.id = id, .type = c.type, .numero = id, .idCategorie = 3});
+    {
+      HiddenTable gone(db, "client");
+      boxes.answer(MsgResult::Ok);
+      openStored(id);
+    }
+    DocumentEditor& e = *Forms::byRole<DocumentEditor>(QString::fromUtf8(c.type));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("La liste des clients n'a pas pu être lue :\n\n")))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(e.isVisible());
+    EXPECT_EQ(itemTexts(e.client), QStringList{QStringLiteral(" - Veuillez sélectionner -")});
+    if (c.categories) {
+      QComboBox* list = QLatin1String(c.type) == QLatin1String("Facture") ? static_cast<FormFacture&>(e).categorie
+                                                                         : static_cast<FormBonDeCommande&>(e).categorie;
+      EXPECT_TRUE(itemTexts(list).isEmpty());
+    }
+    boxes.shown.clear();
+    leave(e);
     ++id;
   }
 }

@@ -152,14 +152,18 @@ TEST_F(FormBonDeCommandeTest, AnEmptyLogoShowsNoPicture) {
   EXPECT_TRUE(o.img_logo->pixmap().isNull());
 }
 
-TEST_F(FormBonDeCommandeTest, ARefusedListIsSkippedByTheClear) {
+TEST_F(FormBonDeCommandeTest, ARefusedListIsSaidOnceAndTheClearGoesOn) {
   FormBonDeCommande& o = newOrder();
   addLine(o, "1", "10", "20");
   {
     HiddenTable gone(db, "client");
+    boxes.answer(MsgResult::Ok);
     o.ClearFormDevis();
   }
-  EXPECT_TRUE(boxes.shown.empty());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("La liste des clients n'a pas pu être lue :\n\n")))
+      << boxes.shown[0].text.toStdString();
+  EXPECT_EQ(itemTexts(o.client), QStringList{" - Veuillez sélectionner -"});
   EXPECT_EQ(o.ListDevis->topLevelItemCount(), 0);
   EXPECT_EQ(itemTexts(o.categorie), (QStringList{"Atelier", "Travaux", "Zinc"}));
   EXPECT_EQ(o.port->text(), QStringLiteral("0"));

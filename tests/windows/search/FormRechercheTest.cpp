@@ -447,3 +447,54 @@ TEST_F(FormRechercheTest, ASearchThatCannotBeReadIsToldAsAResultNotReadNeverAsAR
     EXPECT_FALSE(text.contains(QStringLiteral("refusée"))) << text.toStdString();
   }
 }
+
+TEST_F(FormRechercheTest, AListOfCriteriaThatCannotBeReadIsSaidOnceAndOffersNoneOfItsNames) {
+  const auto items = [](const QComboBox* box) {
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+    return texts;
+  };
+  const QStringList clients{"", "DupontXJean", "Dupont_Jean", "Martin 100%", "Martin 1000", "Durand Paul"};
+  const QStringList categories{"", "Travaux", "Ventes"};
+  struct Case {
+    const char* name;
+    std::function<void()> before;
+    std::function<void()> after;
+    const char* what;  // nullptr: whichever list met the stopped server first
+    const char* says;
+    bool clientsRead;
+    bool categoriesRead;
+  } cases[] = {
+      {"clients unreadable", [&] { db->exec(QStringLiteral("RENAME TABLE client TO client_cache")); },
+       [&] { db->exec(QStringLiteral("RENAME TABLE client_cache TO client")); },
+       "La liste des clients n'a pas pu être lue", "client' doesn't exist", false, true},
+      {"categories unreadable", [&] { db->exec(QStringLiteral("RENAME TABLE categorie TO categorie_cache")); },
+       [&] { db->exec(QStringLiteral("RENAME TABLE categorie_cache TO categorie")); },
+       "La liste des catégories n'a pas pu être lue", "categorie' doesn't exist", true, false},
+      {"server stopped", [&] { db->lockAccount(true); TestDatabase::killShared(); },
+       [&] { db->lockAccount(false); }, "La liste des clients n'a pas pu être lue",
+       "La base de données est injoignable.", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FormRecherche& w = open();
+    ASSERT_EQ(items(w.Recherche_client), clients);
+    ASSERT_EQ(items(w.categorie), categories);
+    QTest::mouseClick(w.btn_annuler, Qt::LeftButton);
+    boxes.shown.clear();
+    c.before();
+    boxes.answer(MsgResult::Ok);
+    open();
+    c.after();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QString::fromUtf8(c.what) + QStringLiteral(" :\n\n")))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8(c.says))) << boxes.shown[0].text.toStdString();
+    // A list not read offers its empty entry alone ("any"), none of the names of a partial read.
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(items(w.Recherche_client), c.clientsRead ? clients : QStringList{""});
+    EXPECT_EQ(items(w.categorie), c.categoriesRead ? categories : QStringList{""});
+    QTest::mouseClick(w.btn_annuler, Qt::LeftButton);
+  }
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <functional>
 
 #include "SettingsFixture.h"
 #include "windows/settings/FormCalculatrice.h"
@@ -465,5 +466,56 @@ TEST_F(SettingsDialogsTest, AClickInABoxGivesItTheKeyboard) {
       EXPECT_EQ(d.window->focusWidget(), box) << textOf(box).toStdString();
     }
     click(d.close);
+  }
+}
+
+TEST_F(SettingsDialogsTest, ARowThatCannotBeReadIsSaidOnceAndNothingIsSavedUntilItIsRead) {
+  // The program's connection uses the account that can be locked, as after a start with it.
+  writeConfig(db->lockableAccount());
+  Database::shared().close();
+  QString opening;
+  ASSERT_TRUE(Database::shared().open(db->lockableAccount(), &opening)) << opening.toStdString();
+  const QStringList before = table();
+  struct Case {
+    const char* name;
+    std::function<void()> before;
+    std::function<void()> after;
+    const char* says;
+  } cases[] = {
+      {"row unreadable", [&] { db->exec(QStringLiteral("RENAME TABLE configuration TO configuration_cache")); },
+       [&] { db->exec(QStringLiteral("RENAME TABLE configuration_cache TO configuration")); },
+       "configuration' doesn't exist"},
+      {"server stopped", [&] { db->lockAccount(true); TestDatabase::killShared(); },
+       [&] { db->lockAccount(false); }, "La base de données est injoignable."},
+  };
+  for (const Case& c : cases) {
+    for (const Dialog& d : dialogs()) {
+      SCOPED_TRACE(std::string(c.name) + " " + d.name.toStdString());
+      shownBoxes();
+      c.before();
+      boxes.answer(MsgResult::Ok);
+      d.entry->trigger();
+      // An edit typed meanwhile is neither saved by the button, which is disabled, nor offered at closing.
+      d.boxes.back()->setFocus();
+      type(d.boxes.back(), QStringLiteral("7"));
+      EXPECT_TRUE(d.save->isVisible());
+      EXPECT_FALSE(d.save->isEnabled());
+      click(d.save);
+      click(d.close);
+      c.after();
+      const QStringList shown = shownBoxes();
+      ASSERT_EQ(shown.size(), 1) << shown.join(u'\n').toStdString();
+      EXPECT_TRUE(shown[0].startsWith(QStringLiteral("[Erreur bloquante] La configuration n'a pas pu être lue :\n\n")))
+          << shown[0].toStdString();
+      EXPECT_TRUE(shown[0].contains(QString::fromUtf8(c.says))) << shown[0].toStdString();
+      expectClosed(*d.window);
+      EXPECT_EQ(table(), before);
+
+      // Read again, the dialog saves again.
+      d.entry->trigger();
+      EXPECT_TRUE(d.save->isEnabled());
+      click(d.close);
+      EXPECT_TRUE(shownBoxes().isEmpty());
+    }
   }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -251,5 +252,39 @@ TEST_F(Form1Test, WindowsOpenedWhileTheDatabaseIsUnreachableSaySoOnce) {
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("\n\nLa base de données est injoignable.\n")))
         << boxes.shown[0].text.toStdString();
+  }
+}
+
+TEST_F(Form1Test, WhatTheStartCannotReadIsSaidOnce) {
+  struct Case {
+    const char* name;
+    QStringList tables;
+    const char* what;
+    const char* says;
+  } cases[] = {
+      {"configuration unreadable", {"configuration"}, "La configuration n'a pas pu être lue",
+       "configuration' doesn't exist"},
+      {"register unreadable", {"facture"}, "La liste des pièces commerciales n'a pas pu être lue",
+       "facture' doesn't exist"},
+      {"both unreadable", {"configuration", "facture"}, "La configuration n'a pas pu être lue",
+       "configuration' doesn't exist"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Every case meets a program just started.
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Database::shared().close();
+    boxes.shown.clear();
+    for (const QString& t : c.tables) db->exec(QStringLiteral("RENAME TABLE %1 TO %1_cache").arg(t));
+    boxes.answer(MsgResult::Ok);
+    Form1& f = form<Form1>();
+    for (const QString& t : c.tables) db->exec(QStringLiteral("RENAME TABLE %1_cache TO %1").arg(t));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QString::fromUtf8(c.what) + QStringLiteral(" :\n\n")))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8(c.says))) << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(f.cnx.isOpen());
   }
 }
