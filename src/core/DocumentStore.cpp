@@ -245,6 +245,11 @@ double paymentsTotal(const Database& db, int idFacture, QString* error) {
     return 0;
   }
   while (q.next()) addPayment(total, q.text("montant"));
+  // Payments cut short give no sum: a part of them would read as a smaller amount paid.
+  if (!q.ok()) {
+    if (error) *error = q.error();
+    return 0;
+  }
   return total;
 }
 

@@ -38,7 +38,7 @@ std::vector<Listed> search(const Database& db, const DocumentSearch::Criteria& c
 
 // The name of the category of this id (empty when none); the sum of a document's payments,
 // a payment whose amount is not a number left out (0, with the driver's words in *error when
-// given, on a refused read). Each reads on its own.
+// given, on a read refused or cut short). Each reads on its own.
 QString categoryName(const Database& db, int idCategorie);
 double paymentsTotal(const Database& db, int idFacture, QString* error = nullptr);
 

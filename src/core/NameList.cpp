@@ -40,7 +40,8 @@ QStringList NameList::names(const Database& db, QString* error) const {
   QStringList result;
   Query q = db.run(select_);
   while (q.next()) result << q.text(column_.constData());
-  succeeded(q, error);
+  // Names read in part are none: a list cut short never stands for the whole list.
+  if (!succeeded(q, error)) return {};
   return result;
 }
 
@@ -60,6 +61,6 @@ std::vector<std::pair<int, QString>> categoriesWithIds(const Database& db, QStri
   std::vector<std::pair<int, QString>> categories;
   Query q = db.run(QStringLiteral("SELECT * FROM categorie ORDER BY categorie ASC"));
   while (q.next()) categories.emplace_back(q.integer("id_categorie"), q.text("categorie"));
-  succeeded(q, error);
+  if (!succeeded(q, error)) return {};
   return categories;
 }

@@ -18,8 +18,8 @@ class NameList {
   static const NameList& paymentModes();
   static const NameList& categories();
 
-  // Every name, ascending as the database orders text. On a refused read the names read so far
-  // are returned and *error gets the driver's words.
+  // Every name, ascending as the database orders text. On a read refused or cut short there are
+  // none, and *error gets the driver's words.
   QStringList names(const Database& db, QString* error = nullptr) const;
   // Inserts one row with that name (a category gets its id from the database).
   bool add(const Database& db, const QString& name, QString* error = nullptr) const;
@@ -41,6 +41,6 @@ class NameList {
   QString delete_;
 };
 
-// The categories with their ids, ascending by name. On a refused read those read so far, with
+// The categories with their ids, ascending by name. On a read refused or cut short none, with
 // the driver's words in *error.
 std::vector<std::pair<int, QString>> categoriesWithIds(const Database& db, QString* error);
