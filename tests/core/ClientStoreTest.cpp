@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "ReadFailures.h"
 #include "TestDatabase.h"
 #include "core/ClientStore.h"
 
@@ -48,11 +49,11 @@ TEST(ClientStore, AListThatCannotBeReadGivesItsErrorAndNobody) {
     QString error;
     EXPECT_GT(c.read(&error), 0u);
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
-    const QString table = QLatin1String(c.table);
-    db.exec(QStringLiteral("RENAME TABLE %1 TO %1_cache").arg(table));
+    const ReadFailure hidden = ReadFailure::hiddenTable(&db, QLatin1String(c.table));
+    hidden.start();
     EXPECT_EQ(c.read(&error), 0u);
-    db.exec(QStringLiteral("RENAME TABLE %1_cache TO %1").arg(table));
-    EXPECT_TRUE(error.contains(table + QStringLiteral("' doesn't exist"))) << error.toStdString();
+    hidden.end();
+    EXPECT_TRUE(error.contains(hidden.says)) << error.toStdString();
   }
   Database::shared().close();
 }

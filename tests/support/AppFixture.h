@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "ReadFailures.h"
 #include "TestDatabase.h"
 #include "TestDoubles.h"
 #include "core/ConfigFile.h"
@@ -20,6 +21,14 @@ class AppTest : public WindowTest {
   void writeConfig(const ConnectionSettings& s) {
     QString error;
     ASSERT_TRUE(ConfigFile::write(ConfigFile::path(), s, &error)) << error.toStdString();
+  }
+  // The program's connection opened again with the account that a test can lock out (its
+  // config.ini naming it), as after a start with it: a test can then stop the server for it.
+  void connectWithLockableAccount() {
+    writeConfig(db->lockableAccount());
+    Database::shared().close();
+    QString opening;
+    ASSERT_TRUE(Database::shared().open(db->lockableAccount(), &opening)) << opening.toStdString();
   }
   void writeRawConfig(const QByteArray& bytes) {
     QFile f(ConfigFile::path());

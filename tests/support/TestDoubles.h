@@ -6,10 +6,12 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <deque>
+#include <source_location>
 #include <vector>
 
 #include "platform/Desktop.h"
 
+class QComboBox;
 class QDateEdit;
 #include "platform/MessageBox.h"
 #include "SilentServer.h"
@@ -41,6 +43,14 @@ class ScriptedMessageBoxes : public MessageBoxes {
  private:
   std::deque<MsgResult> answers_;
 };
+
+// Checks that the boxes shown are one message telling a read that failed, as reportUnreadable
+// shows it: the title "Erreur bloquante", `what` followed by " :\n\n" at the start of its text
+// (a null `what`: whichever read failed, not checked), and `says` in it. A count other than one
+// is a fatal failure: call it inside ASSERT_NO_FATAL_FAILURE so that the test stops there. A
+// failure names the line of the call.
+void expectOneUnreadable(const ScriptedMessageBoxes& boxes, const QString& what, const QString& says,
+                         std::source_location call = std::source_location::current());
 
 // A desktop under the test's control: a fixed day, a screen size, a program folder of its own,
 // and a record of every program started, address opened and quit.
@@ -101,6 +111,9 @@ class WindowTest : public testing::Test {
   }
   void TearDown() override;
 
+  // Every window unloaded and the program's connection closed, as before a start of the program.
+  static void closeProgram();
+
   // Tabs into a date picker of the active window and types the day, the month and the year
   // ("01032026"), as the user does.
   static void typeDate(QDateEdit* picker, const QString& digits);
@@ -111,6 +124,9 @@ class WindowTest : public testing::Test {
   ScriptedMessageBoxes boxes;
   FakeDesktop desktop;
 };
+
+// The texts of a drop-down list's entries, in order.
+QStringList itemTexts(const QComboBox* combo);
 
 // Readable QStrings in test failures.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MergeFixture.h"
+#include "ReadFailures.h"
 #include "core/mailmerge/MergeSelection.h"
 
 using namespace MergeFixture;
@@ -203,16 +204,16 @@ TEST_F(MergeSelectionTest, ARecordThatCannotBeReadIsNamedAndNothingOfItIsFilled)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const QString table = QString::fromLatin1(c.table);
-    db->exec(QStringLiteral("RENAME TABLE %1 TO %1_cache").arg(table));
+    const ReadFailure hidden = ReadFailure::hiddenTable(db, QString::fromLatin1(c.table));
+    hidden.start();
     MergeRecord record;
     record.name = QStringLiteral("avant");
     QString error;
     const bool read = MergeRecord::read(Database::shared(), c.mode, c.id, QStringLiteral("EUR"), &record, &error);
-    db->exec(QStringLiteral("RENAME TABLE %1_cache TO %1").arg(table));
+    hidden.end();
     EXPECT_FALSE(read);
     EXPECT_TRUE(error.startsWith(c.what + QStringLiteral(" :\n\n"))) << error.toStdString();
-    EXPECT_TRUE(error.contains(table + QStringLiteral("' doesn't exist"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(hidden.says)) << error.toStdString();
     EXPECT_EQ(record.name, QStringLiteral("avant"));
   }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ReadFailures.h"
 #include "TestDatabase.h"
 #include "TestDoubles.h"
 #include "core/printing/PrintStore.h"
@@ -114,14 +115,14 @@ TEST_F(PrintStoreTest, AReadThatDoesNotFinishGivesNothingButWhatFailed) {
   for (const auto& [table, part] : {std::pair{"facture", Part::Document}, std::pair{"client", Part::Client},
                                     std::pair{"versement", Part::Payments}}) {
     SCOPED_TRACE(table);
-    db->exec(QStringLiteral("RENAME TABLE %1 TO %1_cache").arg(QLatin1String(table)));
+    const ReadFailure hidden = ReadFailure::hiddenTable(db, QLatin1String(table));
+    hidden.start();
     const PrintStore::Read read = PrintStore::read(Database::shared(), 1);
-    db->exec(QStringLiteral("RENAME TABLE %1_cache TO %1").arg(QLatin1String(table)));
+    hidden.end();
     EXPECT_FALSE(read.document);
     ASSERT_TRUE(read.unread);
     EXPECT_EQ(*read.unread, part);
-    EXPECT_TRUE(read.error.contains(QStringLiteral("%1' doesn't exist").arg(QLatin1String(table))))
-        << read.error.toStdString();
+    EXPECT_TRUE(read.error.contains(hidden.says)) << read.error.toStdString();
   }
 }
 
@@ -138,10 +139,11 @@ TEST_F(PrintStoreTest, AConfigurationThatCannotBeReadLeavesTheSettingsAsTheyWere
   EXPECT_EQ(config.calculatrice, QStringLiteral("/usr/bin/true"));
 
   db->exec(QStringLiteral("UPDATE configuration SET politesse = 'Après'"));
-  db->exec(QStringLiteral("RENAME TABLE configuration TO configuration_cache"));
+  const ReadFailure hidden = ReadFailure::hiddenTable(db, "configuration");
+  hidden.start();
   EXPECT_FALSE(PrintStore::rereadConfiguration(Database::shared(), config, &error));
-  db->exec(QStringLiteral("RENAME TABLE configuration_cache TO configuration"));
-  EXPECT_TRUE(error.contains(QStringLiteral("configuration' doesn't exist"))) << error.toStdString();
+  hidden.end();
+  EXPECT_TRUE(error.contains(hidden.says)) << error.toStdString();
   EXPECT_EQ(config.politesse, QStringLiteral("Bien à vous."));
 }
 

@@ -102,11 +102,6 @@ class FormRefTest : public AppTest {
     }
     return texts;
   }
-  static QStringList items(QComboBox* box) {
-    QStringList texts;
-    for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
-    return texts;
-  }
 
   // Every row of the catalogue as "code|rubrique|designation|price|rate", in a fixed order.
   QStringList catalogue() {
@@ -192,8 +187,8 @@ TEST_F(FormRefTest, OpensFromTheToolbarResetAndClosesBackToTheMainWindow) {
   EXPECT_TRUE(root->isExpanded());
   EXPECT_EQ(children(w, QStringLiteral("P#Ref_internes#")),
             (QStringList{"Outils", "Quincaillerie", "outils"}));
-  EXPECT_EQ(items(w.cb_rubrique), (QStringList{"Outils", "Quincaillerie", "outils"}));
-  EXPECT_EQ(items(w.cb_tva), (QStringList{"20", "10", "5,5", "2,1"}));
+  EXPECT_EQ(itemTexts(w.cb_rubrique), (QStringList{"Outils", "Quincaillerie", "outils"}));
+  EXPECT_EQ(itemTexts(w.cb_tva), (QStringList{"20", "10", "5,5", "2,1"}));
   expectReset(w);
   for (QWidget* c : referenceGroup(w)) EXPECT_FALSE(c->isEnabled()) << c->metaObject()->className();
   EXPECT_TRUE(w.txt_ajouter_rubrique->isEnabled());
@@ -929,27 +924,19 @@ TEST_F(FormRefTest, ARefusedVariationChangesNoPrice) {
 
 TEST_F(FormRefTest, WhatTheCatalogueEditorCannotReadIsSaidOnceAndItKeepsWhatItShowed) {
   writeConfig(db->lockableAccount());
-  const auto rename = [&](const char* from, const char* to) {
-    db->exec(QStringLiteral("RENAME TABLE %1 TO %2").arg(QLatin1String(from), QLatin1String(to)));
-  };
+  const ReadFailure catalogue = ReadFailure::hiddenTable(db, "reference");
+  const ReadFailure rates = ReadFailure::hiddenTable(db, "configuration");
   struct Case {
     const char* name;
     bool referenceClicked;  // else the editor opened again from the toolbar
-    std::function<void()> before;
-    std::function<void()> after;
+    ReadFailure failure;
     const char* what;
-    const char* says;
   } cases[] = {
-      {"catalogue unreadable, opened", false, [&] { rename("reference", "reference_cache"); },
-       [&] { rename("reference_cache", "reference"); }, "Le catalogue n'a pas pu être lu", "reference' doesn't exist"},
-      {"server stopped, opened", false, [&] { db->lockAccount(true); TestDatabase::killShared(); },
-       [&] { db->lockAccount(false); }, "Le catalogue n'a pas pu être lu", "La base de données est injoignable."},
-      {"rates unreadable, opened", false, [&] { rename("configuration", "configuration_cache"); },
-       [&] { rename("configuration_cache", "configuration"); }, "La liste des taux de TVA n'a pas pu être lue",
-       "configuration' doesn't exist"},
-      {"catalogue unreadable, reference clicked", true, [&] { rename("reference", "reference_cache"); },
-       [&] { rename("reference_cache", "reference"); }, "La référence « MART » n'a pas pu être lue",
-       "reference' doesn't exist"},
+      {"catalogue unreadable, opened", false, catalogue, "Le catalogue n'a pas pu être lu"},
+      {"server stopped, opened", false, ReadFailure::serverStopped(db), "Le catalogue n'a pas pu être lu"},
+      {"rates unreadable, opened", false, rates, "La liste des taux de TVA n'a pas pu être lue"},
+      {"catalogue unreadable, reference clicked", true, catalogue,
+       "La référence « MART » n'a pas pu être lue"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -957,11 +944,11 @@ TEST_F(FormRefTest, WhatTheCatalogueEditorCannotReadIsSaidOnceAndItKeepsWhatItSh
     click(w, CatalogueTree::rubriqueKey(QStringLiteral("Outils")));
     const QStringList rubriques = children(w, CatalogueTree::rootKey());
     ASSERT_EQ(rubriques.size(), 3);
-    const QStringList rates = items(w.cb_tva);
+    const QStringList rates = itemTexts(w.cb_tva);
     ASSERT_FALSE(rates.isEmpty());
     ASSERT_TRUE(boxes.shown.empty());
     if (!c.referenceClicked) QTest::mouseClick(w.btn_fermer, Qt::LeftButton);
-    c.before();
+    c.failure.start();
     boxes.answer(MsgResult::Ok);
     if (c.referenceClicked) {
       QTreeWidgetItem* mart = node(w, CatalogueTree::referenceKey(QStringLiteral("MART")));
@@ -970,17 +957,13 @@ TEST_F(FormRefTest, WhatTheCatalogueEditorCannotReadIsSaidOnceAndItKeepsWhatItSh
     } else {
       open();
     }
-    c.after();
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
-    EXPECT_TRUE(boxes.shown[0].text.startsWith(QString::fromUtf8(c.what) + QStringLiteral(" :\n\n")))
-        << boxes.shown[0].text.toStdString();
-    EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8(c.says))) << boxes.shown[0].text.toStdString();
+    c.failure.end();
+    ASSERT_NO_FATAL_FAILURE(expectOneUnreadable(boxes, QString::fromUtf8(c.what), c.failure.says));
     boxes.shown.clear();
     // No empty catalogue and no empty rate list stand for what was not read; a reference not
     // read fills no box.
     EXPECT_EQ(children(w, CatalogueTree::rootKey()), rubriques);
-    EXPECT_EQ(items(w.cb_tva), rates);
+    EXPECT_EQ(itemTexts(w.cb_tva), rates);
     if (c.referenceClicked) EXPECT_TRUE(w.txt_reference->text().isEmpty());
     QTest::mouseClick(w.btn_fermer, Qt::LeftButton);
   }

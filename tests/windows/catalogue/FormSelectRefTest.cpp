@@ -343,19 +343,13 @@ TEST_F(FormSelectRefTest, TheCatalogueEditorOpenedFromThePickerReturnsToItUpToDa
 
 TEST_F(FormSelectRefTest, ACatalogueThatCannotBeReadIsSaidOnceAndTheTreeKeepsWhatItShowed) {
   main();  // started, connected
-  // The program's connection uses the account that can be locked, as after a start with it.
-  writeConfig(db->lockableAccount());
-  Database::shared().close();
-  QString opening;
-  ASSERT_TRUE(Database::shared().open(db->lockableAccount(), &opening)) << opening.toStdString();
+  ASSERT_NO_FATAL_FAILURE(connectWithLockableAccount());
   main().Toolbar1_ButtonClick(1);
   FormDevis& quote = form<FormDevis>();
   if (!picker().isVisible()) press(quote.btn_references);
   ASSERT_TRUE(picker().isVisible());
-  const auto hide = [&] { db->exec(QStringLiteral("RENAME TABLE reference TO reference_cache")); };
-  const auto show = [&] { db->exec(QStringLiteral("RENAME TABLE reference_cache TO reference")); };
-  const auto stop = [&] { db->lockAccount(true); TestDatabase::killShared(); };
-  const auto restart = [&] { db->lockAccount(false); };
+  const ReadFailure hidden = ReadFailure::hiddenTable(db, "reference");
+  const ReadFailure stopped = ReadFailure::serverStopped(db);
   // A click on a node of the tree, as the user does.
   const auto clickNode = [](const QString& key) {
     QTreeWidgetItem* n = node(key);
@@ -368,21 +362,17 @@ TEST_F(FormSelectRefTest, ACatalogueThatCannotBeReadIsSaidOnceAndTheTreeKeepsWha
   struct Case {
     const char* name;
     const char* action;  // "tree" read again, "rubrique" or "reference" clicked
-    std::function<void()> before;
-    std::function<void()> after;
+    ReadFailure failure;
     const char* what;
-    const char* says;
   } cases[] = {
-      {"table unreadable, tree read again", "tree", hide, show, "Le catalogue n'a pas pu être lu",
-       "reference' doesn't exist"},
-      {"server stopped, tree read again", "tree", stop, restart, "Le catalogue n'a pas pu être lu",
-       "La base de données est injoignable."},
-      {"table unreadable, rubrique clicked", "rubrique", hide, show,
-       "Les références de la rubrique « Outils » n'ont pas pu être lues", "reference' doesn't exist"},
-      {"server stopped, rubrique clicked", "rubrique", stop, restart,
-       "Les références de la rubrique « Outils » n'ont pas pu être lues", "La base de données est injoignable."},
-      {"table unreadable, reference clicked", "reference", hide, show, "La référence « MART » n'a pas pu être lue",
-       "reference' doesn't exist"},
+      {"table unreadable, tree read again", "tree", hidden, "Le catalogue n'a pas pu être lu"},
+      {"server stopped, tree read again", "tree", stopped, "Le catalogue n'a pas pu être lu"},
+      {"table unreadable, rubrique clicked", "rubrique", hidden,
+       "Les références de la rubrique « Outils » n'ont pas pu être lues"},
+      {"server stopped, rubrique clicked", "rubrique", stopped,
+       "Les références de la rubrique « Outils » n'ont pas pu être lues"},
+      {"table unreadable, reference clicked", "reference", hidden,
+       "La référence « MART » n'a pas pu être lue"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -394,7 +384,7 @@ TEST_F(FormSelectRefTest, ACatalogueThatCannotBeReadIsSaidOnceAndTheTreeKeepsWha
     ASSERT_EQ(children(CatalogueTree::rootKey()), (QStringList{"Gros oeuvre", "Outils"}));
     if (action == QLatin1String("reference")) clickNode(outils);
     ASSERT_TRUE(boxes.shown.empty());
-    c.before();
+    c.failure.start();
     boxes.answer(MsgResult::Ok);
     if (action == QLatin1String("tree")) {
       press(quote.btn_references);
@@ -402,12 +392,8 @@ TEST_F(FormSelectRefTest, ACatalogueThatCannotBeReadIsSaidOnceAndTheTreeKeepsWha
     }
     if (action == QLatin1String("rubrique")) clickNode(outils);
     if (action == QLatin1String("reference")) clickNode(CatalogueTree::referenceKey(QStringLiteral("MART")));
-    c.after();
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
-    EXPECT_TRUE(boxes.shown[0].text.startsWith(QString::fromUtf8(c.what) + QStringLiteral(" :\n\n")))
-        << boxes.shown[0].text.toStdString();
-    EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8(c.says))) << boxes.shown[0].text.toStdString();
+    c.failure.end();
+    ASSERT_NO_FATAL_FAILURE(expectOneUnreadable(boxes, QString::fromUtf8(c.what), c.failure.says));
     boxes.shown.clear();
     // The catalogue is not shown empty; a rubrique whose references were not read stays closed,
     // to be read at its next click; a reference not read shows no detail.

@@ -791,38 +791,26 @@ TEST_F(FormClientsTest, AListThatCannotBeReadIsSaidOnceAndNeverShownEmpty) {
   struct Case {
     const char* name;
     bool atOpening;  // the failure meets the window's first opening, else a change of filter
-    std::function<void()> before;
-    std::function<void()> after;
+    ReadFailure failure;
     const char* what;
-    const char* says;
     bool rowChosen = false;  // a row of the list chosen, rather than a filter
   } cases[] = {
-      {"client file unreadable", false, [&] { db->exec(QStringLiteral("RENAME TABLE client TO client_cache")); },
-       [&] { db->exec(QStringLiteral("RENAME TABLE client_cache TO client")); }, "La liste des clients",
-       "client' doesn't exist"},
-      {"server stopped", false, [&] { db->lockAccount(true); TestDatabase::killShared(); },
-       [&] { db->lockAccount(false); }, "La liste des clients", "La base de données est injoignable."},
-      {"countries unreadable", false, [&] { db->exec(QStringLiteral("RENAME TABLE pays TO pays_cache")); },
-       [&] { db->exec(QStringLiteral("RENAME TABLE pays_cache TO pays")); }, "La liste des pays",
-       "pays' doesn't exist"},
-      {"client file unreadable at opening", true,
-       [&] { db->exec(QStringLiteral("RENAME TABLE client TO client_cache")); },
-       [&] { db->exec(QStringLiteral("RENAME TABLE client_cache TO client")); }, "La liste des clients",
-       "client' doesn't exist"},
-      {"server stopped at opening", true, [&] { db->lockAccount(true); TestDatabase::killShared(); },
-       [&] { db->lockAccount(false); }, "La liste des clients", "La base de données est injoignable."},
+      {"client file unreadable", false, ReadFailure::hiddenTable(db, "client"), "La liste des clients"},
+      {"server stopped", false, ReadFailure::serverStopped(db), "La liste des clients"},
+      {"countries unreadable", false, ReadFailure::hiddenTable(db, "pays"), "La liste des pays"},
+      {"client file unreadable at opening", true, ReadFailure::hiddenTable(db, "client"),
+       "La liste des clients"},
+      {"server stopped at opening", true, ReadFailure::serverStopped(db), "La liste des clients"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // Every case meets a program just started: the client file is loaded at its first opening.
-    Forms::unloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Database::shared().close();
+    closeProgram();
     boxes.shown.clear();
     form<Form1>().show();
     const QStringList whole{"< Fiche Vierge >|", "ACME|S", "Dupont Jean|H"};
     if (c.atOpening) {
-      c.before();
+      c.failure.start();
       boxes.answer(MsgResult::Ok);
     }
     FormClients& w = openFromToolbar();
@@ -830,7 +818,7 @@ TEST_F(FormClientsTest, AListThatCannotBeReadIsSaidOnceAndNeverShownEmpty) {
     if (!c.atOpening) {
       ASSERT_EQ(rows(w), whole);
       ASSERT_TRUE(boxes.shown.empty());
-      c.before();
+      c.failure.start();
       boxes.answer(MsgResult::Ok);
       if (c.rowChosen) {
         QTreeWidgetItem* row = w.ListClient->findItems(QStringLiteral("Dupont Jean"), Qt::MatchExactly).value(0);
@@ -843,13 +831,10 @@ TEST_F(FormClientsTest, AListThatCannotBeReadIsSaidOnceAndNeverShownEmpty) {
         QTest::keyClick(w.afficher, Qt::Key_Down);
       }
     }
-    c.after();
+    c.failure.end();
 
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
-    EXPECT_TRUE(boxes.shown[0].text.startsWith(QString::fromUtf8(c.what) + QStringLiteral(" n'a pas pu être lue :\n\n")))
-        << boxes.shown[0].text.toStdString();
-    EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8(c.says))) << boxes.shown[0].text.toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectOneUnreadable(
+        boxes, QString::fromUtf8(c.what) + QStringLiteral(" n'a pas pu être lue"), c.failure.says));
     EXPECT_EQ(w.ListPays->currentText(), QStringLiteral("France"));
     EXPECT_TRUE(recordIsEmpty(w));
     if (c.atOpening) {

@@ -298,35 +298,22 @@ TEST_F(FormSelectClientTest, AClientStoredSinceTheEditorFilledItsListIsFoundAfte
 }
 
 TEST_F(FormSelectClientTest, AListOrAClientThatCannotBeReadIsSaidOnceAndNothingUnreadIsShown) {
-  // The program's connection uses the account that can be locked, as after a start with it.
-  writeConfig(db->lockableAccount());
-  Database::shared().close();
-  QString opening;
-  ASSERT_TRUE(Database::shared().open(db->lockableAccount(), &opening)) << opening.toStdString();
+  ASSERT_NO_FATAL_FAILURE(connectWithLockableAccount());
   FormSelectClient& p = picker();
   p.show();
-  const auto hide = [&] { db->exec(QStringLiteral("RENAME TABLE client TO client_cache")); };
-  const auto show = [&] { db->exec(QStringLiteral("RENAME TABLE client_cache TO client")); };
-  const auto stop = [&] { db->lockAccount(true); TestDatabase::killShared(); };
-  const auto restart = [&] { db->lockAccount(false); };
+  const ReadFailure hidden = ReadFailure::hiddenTable(db, "client");
+  const ReadFailure stopped = ReadFailure::serverStopped(db);
   struct Case {
     const char* name;
     const char* action;  // "letter" typed, "option" clicked, "entry" chosen
-    std::function<void()> before;
-    std::function<void()> after;
+    ReadFailure failure;
     const char* what;
-    const char* says;
   } cases[] = {
-      {"table unreadable, letter typed", "letter", hide, show, "La liste des clients n'a pas pu être lue",
-       "client' doesn't exist"},
-      {"server stopped, letter typed", "letter", stop, restart, "La liste des clients n'a pas pu être lue",
-       "La base de données est injoignable."},
-      {"table unreadable, option clicked", "option", hide, show, "La liste des clients n'a pas pu être lue",
-       "client' doesn't exist"},
-      {"table unreadable, entry chosen", "entry", hide, show, "La fiche du client n'a pas pu être lue",
-       "client' doesn't exist"},
-      {"server stopped, entry chosen", "entry", stop, restart, "La fiche du client n'a pas pu être lue",
-       "La base de données est injoignable."},
+      {"table unreadable, letter typed", "letter", hidden, "La liste des clients n'a pas pu être lue"},
+      {"server stopped, letter typed", "letter", stopped, "La liste des clients n'a pas pu être lue"},
+      {"table unreadable, option clicked", "option", hidden, "La liste des clients n'a pas pu être lue"},
+      {"table unreadable, entry chosen", "entry", hidden, "La fiche du client n'a pas pu être lue"},
+      {"server stopped, entry chosen", "entry", stopped, "La fiche du client n'a pas pu être lue"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -334,17 +321,13 @@ TEST_F(FormSelectClientTest, AListOrAClientThatCannotBeReadIsSaidOnceAndNothingU
     p.Reset();
     ASSERT_EQ(listed(), (QStringList{"d'Arc Jeanne", "Martin Jean", "Martinez Ana", "Sl\\ash Bob"}));
     boxes.shown.clear();
-    c.before();
+    c.failure.start();
     boxes.answer(MsgResult::Ok);
     if (action == QLatin1String("letter")) QTest::keyClick(p.txt_search, Qt::Key_M);
     if (action == QLatin1String("option")) QTest::mouseClick(p.societes, Qt::LeftButton);
     if (action == QLatin1String("entry")) choose("Martin Jean");
-    c.after();
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
-    EXPECT_TRUE(boxes.shown[0].text.startsWith(QString::fromUtf8(c.what) + QStringLiteral(" :\n\n")))
-        << boxes.shown[0].text.toStdString();
-    EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8(c.says))) << boxes.shown[0].text.toStdString();
+    c.failure.end();
+    ASSERT_NO_FATAL_FAILURE(expectOneUnreadable(boxes, QString::fromUtf8(c.what), c.failure.says));
     // No client of another search is offered, and no detail that was not read.
     if (action != QLatin1String("entry")) EXPECT_TRUE(listed().isEmpty());
     EXPECT_EQ(details(), noDetails());

@@ -13,19 +13,6 @@
 #include "windows/documents/DocumentEditor.h"
 #include "windows/shell/Form1.h"
 
-// Puts a table out of the database's reach for the life of the guard.
-class HiddenTable {
- public:
-  HiddenTable(TestDatabase* db, const char* table) : db_(db), table_(QString::fromUtf8(table)) {
-    db_->exec(QStringLiteral("RENAME TABLE %1 TO %1_hidden").arg(table_));
-  }
-  ~HiddenTable() { db_->exec(QStringLiteral("RENAME TABLE %1_hidden TO %1").arg(table_)); }
-
- private:
-  TestDatabase* db_;
-  QString table_;
-};
-
 // A window test of the document editors: the main window started on a fresh database, and small
 // helpers to store clients and documents and to type lines into an editor.
 class EditorTest : public AppTest {
@@ -139,11 +126,6 @@ class EditorTest : public AppTest {
     const QTreeWidgetItem* item = e.ListDevis->topLevelItem(row);
     for (int i = 0; i < 7; ++i) cells << item->text(i);
     return cells;
-  }
-  static QStringList itemTexts(const QComboBox* combo) {
-    QStringList texts;
-    for (int i = 0; i < combo->count(); ++i) texts << combo->itemText(i);
-    return texts;
   }
   static QStringList figures(const DocumentEditor& e) {
     return {e.bases_ht->text(), e.total_remise->text(),    e.mt_tva->text(),

@@ -319,19 +319,14 @@ TEST_F(EditorOpeningTest, AListThatCannotBeReadAtAnOpeningIsSaidOnceAndShowsNone
   struct Case {
     const char* name;
     bool ofCategories;
-    std::function<void()> before;
-    std::function<void()> after;
+    ReadFailure failure;
     const char* what;  // nullptr: whichever read met the stopped server first
-    const char* says;
   } cases[] = {
-      {"clients unreadable", false, [&] { db->exec(QStringLiteral("RENAME TABLE client TO client_cache")); },
-       [&] { db->exec(QStringLiteral("RENAME TABLE client_cache TO client")); },
-       "La liste des clients n'a pas pu être lue", "client' doesn't exist"},
-      {"categories unreadable", true, [&] { db->exec(QStringLiteral("RENAME TABLE categorie TO categorie_cache")); },
-       [&] { db->exec(QStringLiteral("RENAME TABLE categorie_cache TO categorie")); },
-       "La liste des catégories n'a pas pu être lue", "categorie' doesn't exist"},
-      {"server stopped", false, [&] { db->lockAccount(true); TestDatabase::killShared(); },
-       [&] { db->lockAccount(false); }, nullptr, "La base de données est injoignable."},
+      {"clients unreadable", false, ReadFailure::hiddenTable(db, "client"),
+       "La liste des clients n'a pas pu être lue"},
+      {"categories unreadable", true, ReadFailure::hiddenTable(db, "categorie"),
+       "La liste des catégories n'a pas pu être lue"},
+      {"server stopped", false, ReadFailure::serverStopped(db), nullptr},
   };
   const QStringList noClient{QStringLiteral(" - Veuillez sélectionner -")};
   for (const Kind& k : kinds) {
@@ -346,17 +341,11 @@ TEST_F(EditorOpeningTest, AListThatCannotBeReadAtAnOpeningIsSaidOnceAndShowsNone
       leave(e);
       ASSERT_TRUE(boxes.shown.empty());
 
-      c.before();
+      c.failure.start();
       boxes.answer(MsgResult::Ok);
       f.Toolbar1_ButtonClick(k.button);
-      c.after();
-      ASSERT_EQ(boxes.shown.size(), 1u);
-      EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
-      if (c.what) {
-        EXPECT_TRUE(boxes.shown[0].text.startsWith(QString::fromUtf8(c.what) + QStringLiteral(" :\n\n")))
-            << boxes.shown[0].text.toStdString();
-      }
-      EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8(c.says))) << boxes.shown[0].text.toStdString();
+      c.failure.end();
+      ASSERT_NO_FATAL_FAILURE(expectOneUnreadable(boxes, QString::fromUtf8(c.what), c.failure.says));
       EXPECT_TRUE(e.isVisible());
       if (!c.ofCategories) EXPECT_EQ(itemTexts(e.client), noClient);
       if (c.ofCategories) EXPECT_EQ(itemTexts(e.client), (QStringList{noClient[0], QStringLiteral("(S)-ACME")}));
@@ -377,37 +366,24 @@ TEST_F(EditorOpeningTest, TheInvoicesOfAChosenClientThatCannotBeReadAreSaidOnceA
     int button;
     const char* type;
   } kinds[] = {{1, "Devis"}, {2, "Bon de commande"}, {3, "Facture"}, {4, "Avoir"}};
-  struct Case {
-    const char* name;
-    std::function<void()> before;
-    std::function<void()> after;
-    const char* says;
-  } cases[] = {
-      {"invoices unreadable", [&] { db->exec(QStringLiteral("RENAME TABLE facture TO facture_cache")); },
-       [&] { db->exec(QStringLiteral("RENAME TABLE facture_cache TO facture")); }, "facture' doesn't exist"},
-      {"server stopped", [&] { db->lockAccount(true); TestDatabase::killShared(); },
-       [&] { db->lockAccount(false); }, "La base de données est injoignable."},
-  };
   for (const Kind& k : kinds) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(k.type) + ", " + c.name);
+    for (const ReadFailure& failure :
+         {ReadFailure::hiddenTable(db, "facture"), ReadFailure::serverStopped(db)}) {
+      SCOPED_TRACE(std::string(k.type) + ", " + failure.name);
       const bool creditNote = QLatin1String(k.type) == QLatin1String("Avoir");
       f.Toolbar1_ButtonClick(k.button);
       DocumentEditor& e = *Forms::byRole<DocumentEditor>(QString::fromUtf8(k.type));
       ASSERT_TRUE(boxes.shown.empty());
-      c.before();
+      failure.start();
       boxes.answer(MsgResult::Ok);
       // The client chosen with the keyboard.
       e.client->setFocus();
       QTest::keyClick(e.client, Qt::Key_Down);
-      c.after();
+      failure.end();
       ASSERT_EQ(e.client->currentText(), QStringLiteral("(S)-ACME"));
-      ASSERT_EQ(boxes.shown.size(), 1u);
-      EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
       const QString what = creditNote ? QStringLiteral("La liste des factures du client n'a pas pu être lue")
                                       : QStringLiteral("Le total des achats du client n'a pas pu être lu");
-      EXPECT_TRUE(boxes.shown[0].text.startsWith(what + QStringLiteral(" :\n\n"))) << boxes.shown[0].text.toStdString();
-      EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8(c.says))) << boxes.shown[0].text.toStdString();
+      ASSERT_NO_FATAL_FAILURE(expectOneUnreadable(boxes, what, failure.says));
       if (creditNote) {
         // The invoice F000001 is not offered as if the client had none; the fixed entries stay.
         EXPECT_EQ(itemTexts(static_cast<FormAvoir&>(e).FactureLiee),
@@ -447,9 +423,9 @@ TEST_F(EditorOpeningTest, AStoredDocumentWhoseClientsCannotBeReadIsSaidOnceAndSh
       openStored(id);
     }
     DocumentEditor& e = *Forms::byRole<DocumentEditor>(QString::fromUtf8(c.type));
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("La liste des clients n'a pas pu être lue :\n\n")))
-        << boxes.shown[0].text.toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectOneUnreadable(boxes,
+                                                QStringLiteral("La liste des clients n'a pas pu être lue"),
+                                                QStringLiteral("client' doesn't exist")));
     EXPECT_TRUE(e.isVisible());
     EXPECT_EQ(itemTexts(e.client), QStringList{QStringLiteral(" - Veuillez sélectionner -")});
     if (c.categories) {

@@ -353,38 +353,21 @@ TEST_F(FormAvoirTest, AStoredCreditNoteKeepsItsOwnLinkWhateverItsClientsInvoices
 }
 
 TEST_F(FormAvoirTest, TheLinesOfALinkedInvoiceThatCannotBeReadAreSaidOnceAndNoneIsOffered) {
-  // The program's connection uses the account that can be locked, as after a start with it.
-  writeConfig(db->lockableAccount());
   main();
-  Database::shared().close();
-  QString opening;
-  ASSERT_TRUE(Database::shared().open(db->lockableAccount(), &opening)) << opening.toStdString();
-  struct Case {
-    const char* name;
-    std::function<void()> before;
-    std::function<void()> after;
-    const char* says;
-  } cases[] = {
-      {"invoices unreadable", [&] { db->exec(QStringLiteral("RENAME TABLE facture TO facture_cache")); },
-       [&] { db->exec(QStringLiteral("RENAME TABLE facture_cache TO facture")); }, "facture' doesn't exist"},
-      {"server stopped", [&] { db->lockAccount(true); TestDatabase::killShared(); },
-       [&] { db->lockAccount(false); }, "La base de données est injoignable."},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  ASSERT_NO_FATAL_FAILURE(connectWithLockableAccount());
+  for (const ReadFailure& failure :
+       {ReadFailure::hiddenTable(db, "facture"), ReadFailure::serverStopped(db)}) {
+    SCOPED_TRACE(failure.name);
     FormAvoir& a = newCreditNote();
     choose(a.client, QStringLiteral("#1"));
     choose(a.FactureLiee, QStringLiteral("#11"));
     boxes.shown.clear();
-    c.before();
+    failure.start();
     boxes.answer(MsgResult::Ok);
     QTest::mouseClick(a.btn_recup_contenu_facture, Qt::LeftButton);
-    c.after();
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
-    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("Les lignes de la facture liée n'ont pas pu être lues :\n\n")))
-        << boxes.shown[0].text.toStdString();
-    EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8(c.says))) << boxes.shown[0].text.toStdString();
+    failure.end();
+    ASSERT_NO_FATAL_FAILURE(expectOneUnreadable(
+        boxes, QStringLiteral("Les lignes de la facture liée n'ont pas pu être lues"), failure.says));
     FormSelectContenu& p = form<FormSelectContenu>();
     EXPECT_EQ(p.ListContenu->topLevelItemCount(), 0);
     QTest::mouseClick(p.btn_fermer, Qt::LeftButton);

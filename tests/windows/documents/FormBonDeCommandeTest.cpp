@@ -160,9 +160,9 @@ TEST_F(FormBonDeCommandeTest, ARefusedListIsSaidOnceAndTheClearGoesOn) {
     boxes.answer(MsgResult::Ok);
     o.ClearFormDevis();
   }
-  ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("La liste des clients n'a pas pu être lue :\n\n")))
-      << boxes.shown[0].text.toStdString();
+  ASSERT_NO_FATAL_FAILURE(expectOneUnreadable(boxes,
+                                              QStringLiteral("La liste des clients n'a pas pu être lue"),
+                                              QStringLiteral("client' doesn't exist")));
   EXPECT_EQ(itemTexts(o.client), QStringList{" - Veuillez sélectionner -"});
   EXPECT_EQ(o.ListDevis->topLevelItemCount(), 0);
   EXPECT_EQ(itemTexts(o.categorie), (QStringList{"Atelier", "Travaux", "Zinc"}));

@@ -23,12 +23,6 @@ using namespace MergeFixture;
 
 namespace {
 
-QStringList texts(const QComboBox* combo) {
-  QStringList items;
-  for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
-  return items;
-}
-
 QStringList texts(const QListWidget* list) {
   QStringList items;
   for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
@@ -167,7 +161,7 @@ TEST_F(FormPublipostageTest, OpensOnEveryClientWithTheDefaults) {
   FormPublipostage& w = openFromMenu();
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(w.windowTitle(), QStringLiteral("Publipostage"));
-  EXPECT_EQ(texts(w.ListVille),
+  EXPECT_EQ(itemTexts(w.ListVille),
             (QStringList{QStringLiteral(" Toutes les villes"), QStringLiteral(" L'Haÿ-les-Roses"),
                          QStringLiteral(" Lyon"), QStringLiteral(" Paris")}));
   EXPECT_EQ(w.ListVille->itemData(1).toString(), QStringLiteral("L'Haÿ-les-Roses"));  // the key has no blank
@@ -391,32 +385,19 @@ TEST_F(FormPublipostageTest, ClientsOfOneNameEachKeepTheirLetterAndTheEndIsToldO
 }
 
 TEST_F(FormPublipostageTest, RecordsThatCannotBeReadAreToldOnceByWhatTheyAreAndNoDocumentIsWritten) {
-  const auto unreadable = [&](const char* table) {
-    return std::pair<std::function<void()>, std::function<void()>>{
-        [=, this] { db->exec(QStringLiteral("RENAME TABLE %1 TO %1_cache").arg(QLatin1String(table))); },
-        [=, this] { db->exec(QStringLiteral("RENAME TABLE %1_cache TO %1").arg(QLatin1String(table))); }};
-  };
   const QString clients = QStringLiteral("La liste des clients du publipostage n'a pas pu être lue");
   const QString invoices = QStringLiteral("La liste des factures du publipostage n'a pas pu être lue");
   struct Case {
     const char* name;
     bool overInvoices;
     bool unpaidOnly;
-    std::pair<std::function<void()>, std::function<void()>> failure;
+    ReadFailure failure;
     QString what;
-    QString says;
   } cases[] = {
-      {"clients unreadable", false, false, unreadable("client"), clients, QStringLiteral("client' doesn't exist")},
-      {"invoices unreadable", true, false, unreadable("facture"), invoices, QStringLiteral("facture' doesn't exist")},
-      {"payments unreadable", true, true, unreadable("versement"), invoices,
-       QStringLiteral("versement' doesn't exist")},
-      {"server stopped", false, false,
-       {[&] {
-          db->lockAccount(true);
-          TestDatabase::killShared();
-        },
-        [&] { db->lockAccount(false); }},
-       clients, QStringLiteral("La base de données est injoignable.")},
+      {"clients unreadable", false, false, ReadFailure::hiddenTable(db, "client"), clients},
+      {"invoices unreadable", true, false, ReadFailure::hiddenTable(db, "facture"), invoices},
+      {"payments unreadable", true, true, ReadFailure::hiddenTable(db, "versement"), invoices},
+      {"server stopped", false, false, ReadFailure::serverStopped(db), clients},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -428,16 +409,13 @@ TEST_F(FormPublipostageTest, RecordsThatCannotBeReadAreToldOnceByWhatTheyAreAndN
       typeDate(w.date_fin, "30/06/2026");
     }
     if (c.unpaidOnly) click(w.chk_factures_nonpayees);
-    c.failure.first();
+    c.failure.start();
     boxes.shown.clear();
     boxes.answer(MsgResult::Ok);
     click(w.btn_lancer);
-    c.failure.second();
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+    c.failure.end();
+    ASSERT_NO_FATAL_FAILURE(expectOneUnreadable(boxes, c.what, c.failure.says));
     const QString& text = boxes.shown[0].text;
-    EXPECT_TRUE(text.startsWith(c.what + QStringLiteral(" :\n\n"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(c.says)) << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral("\n\nAucun document n'a été généré."))) << text.toStdString();
     EXPECT_TRUE(written().isEmpty());
     EXPECT_TRUE(w.btn_lancer->isEnabled());
@@ -449,69 +427,56 @@ TEST_F(FormPublipostageTest, ARecordThatCannotBeReadMidRunStopsItNamingTheRecord
   const QString package = desktop.folder.path() + QStringLiteral("/modeles/etiquette.sxw");
   buildPackage(package, "<p>%NOM%</p>\r\n");
   // The first client's document is being written when the client file becomes unreadable.
-  RunnerAfter runner([&] { db->exec(QStringLiteral("RENAME TABLE client TO client_cache")); });
+  const ReadFailure hidden = ReadFailure::hiddenTable(db, "client");
+  RunnerAfter runner(hidden.start);
   ProcessRunner::install(&runner);
   FormPublipostage& w = openFromMenu();
   chooseTemplates(w, package, QString());
   boxes.answer(MsgResult::Ok);
   click(w.btn_lancer);
-  db->exec(QStringLiteral("RENAME TABLE client_cache TO client"));
-  ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
-  EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral(
-      "Le publipostage est interrompu :\n\nLa fiche du client à fusionner n'a pas pu être lue :\n\n")))
-      << boxes.shown[0].text.toStdString();
-  EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("client' doesn't exist")));
+  hidden.end();
+  ASSERT_NO_FATAL_FAILURE(expectOneUnreadable(
+      boxes,
+      QStringLiteral(
+          "Le publipostage est interrompu :\n\nLa fiche du client à fusionner n'a pas pu être lue"),
+      hidden.says));
   // The first client's document was written whole; no other is written from an empty record.
   EXPECT_EQ(written(), QStringList{QStringLiteral("etiquette_Dupont & Fils.sxw")});
 }
 
 TEST_F(FormPublipostageTest, AChoiceListThatCannotBeReadIsToldOnceAndShowsNoneOfItsRows) {
   enum Action { Opening, Purchases };
-  const auto unreadable = [&](const char* table) {
-    return std::pair<std::function<void()>, std::function<void()>>{
-        [=, this] { db->exec(QStringLiteral("RENAME TABLE %1 TO %1_cache").arg(QLatin1String(table))); },
-        [=, this] { db->exec(QStringLiteral("RENAME TABLE %1_cache TO %1").arg(QLatin1String(table))); }};
-  };
   struct Case {
     const char* name;
     Action action;
-    std::pair<std::function<void()>, std::function<void()>> failure;
+    ReadFailure failure;
     QString what;
-    QString says;
   } cases[] = {
-      {"towns unreadable", Opening, unreadable("client"), QStringLiteral("La liste des villes n'a pas pu être lue"),
-       QStringLiteral("client' doesn't exist")},
-      {"countries unreadable", Opening, unreadable("pays"), QStringLiteral("La liste des pays n'a pas pu être lue"),
-       QStringLiteral("pays' doesn't exist")},
-      {"server stopped", Opening,
-       {[&] {
-          db->lockAccount(true);
-          TestDatabase::killShared();
-        },
-        [&] { db->lockAccount(false); }},
-       QStringLiteral("La liste des villes n'a pas pu être lue"), QStringLiteral("La base de données est injoignable.")},
-      {"categories unreadable", Purchases, unreadable("categorie"),
-       QStringLiteral("La liste des catégories n'a pas pu être lue"), QStringLiteral("categorie' doesn't exist")},
+      {"towns unreadable", Opening, ReadFailure::hiddenTable(db, "client"),
+       QStringLiteral("La liste des villes n'a pas pu être lue")},
+      {"countries unreadable", Opening, ReadFailure::hiddenTable(db, "pays"),
+       QStringLiteral("La liste des pays n'a pas pu être lue")},
+      {"server stopped", Opening, ReadFailure::serverStopped(db),
+       QStringLiteral("La liste des villes n'a pas pu être lue")},
+      {"categories unreadable", Purchases, ReadFailure::hiddenTable(db, "categorie"),
+       QStringLiteral("La liste des catégories n'a pas pu être lue")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FormPublipostage* w = nullptr;
     if (c.action == Purchases) w = &openFromMenu();
-    c.failure.first();
+    c.failure.start();
     boxes.shown.clear();
     boxes.answer(MsgResult::Ok);
     if (c.action == Opening) w = &openFromMenu();
     if (c.action == Purchases) click(w->achat_categorie_oui);
-    c.failure.second();
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
-    EXPECT_TRUE(boxes.shown[0].text.startsWith(c.what + QStringLiteral(" :\n\n"))) << boxes.shown[0].text.toStdString();
-    EXPECT_TRUE(boxes.shown[0].text.contains(c.says)) << boxes.shown[0].text.toStdString();
+    c.failure.end();
+    ASSERT_NO_FATAL_FAILURE(expectOneUnreadable(boxes, c.what, c.failure.says));
     if (c.action == Opening && c.what.contains(QStringLiteral("villes"))) {
-      EXPECT_EQ(texts(w->ListVille), QStringList{QStringLiteral(" Toutes les villes")});
+      EXPECT_EQ(itemTexts(w->ListVille), QStringList{QStringLiteral(" Toutes les villes")});
     }
-    if (c.what.contains(QStringLiteral("pays"))) EXPECT_EQ(texts(w->ListPays), QStringList{QStringLiteral("Tous les pays")});
+    if (c.what.contains(QStringLiteral("pays")))
+      EXPECT_EQ(itemTexts(w->ListPays), QStringList{QStringLiteral("Tous les pays")});
     if (c.action == Purchases) EXPECT_EQ(w->ListCategories->count(), 0);
     click(w->btn_fermer);
   }

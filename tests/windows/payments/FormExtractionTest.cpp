@@ -260,38 +260,25 @@ TEST_F(FormExtractionTest, AReadThatFailsIsToldOnceByWhatItIsAndTheFileStaysAsIt
   struct Case {
     const char* name;
     std::vector<QCheckBox * FormExtraction::*> untick;
-    std::function<void()> before;
-    std::function<void()> after;
+    ReadFailure failure;
     const char* what;
-    const char* says;
   } cases[] = {
       {"order deposits unreadable",
        {},
-       [&] { db->exec(QStringLiteral("RENAME TABLE acompte TO acompte_cache")); },
-       [&] { db->exec(QStringLiteral("RENAME TABLE acompte_cache TO acompte")); },
-       "Les acomptes des bons de commande n'ont pas pu être lus",
-       "acompte' doesn't exist"},
+       ReadFailure::hiddenTable(db, "acompte"),
+       "Les acomptes des bons de commande n'ont pas pu être lus"},
       {"invoice payments unreadable",
        {&FormExtraction::chk_extraire_bdc},
-       [&] { db->exec(QStringLiteral("RENAME TABLE versement TO versement_cache")); },
-       [&] { db->exec(QStringLiteral("RENAME TABLE versement_cache TO versement")); },
-       "Les acomptes et versements des factures n'ont pas pu être lus",
-       "versement' doesn't exist"},
+       ReadFailure::hiddenTable(db, "versement"),
+       "Les acomptes et versements des factures n'ont pas pu être lus"},
       {"credit notes unreadable",
        {&FormExtraction::chk_extraire_bdc, &FormExtraction::chk_extraire_factures},
-       [&] { db->exec(QStringLiteral("RENAME TABLE facture TO facture_cachee")); },
-       [&] { db->exec(QStringLiteral("RENAME TABLE facture_cachee TO facture")); },
-       "Les avoirs n'ont pas pu être lus",
-       "facture' doesn't exist"},
+       ReadFailure::hiddenTable(db, "facture"),
+       "Les avoirs n'ont pas pu être lus"},
       {"server stopped",
        {},
-       [&] {
-         db->lockAccount(true);
-         TestDatabase::killShared();
-       },
-       [&] { db->lockAccount(false); },
-       "Les acomptes des bons de commande n'ont pas pu être lus",
-       "La base de données est injoignable."},
+       ReadFailure::serverStopped(db),
+       "Les acomptes des bons de commande n'ont pas pu être lus"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -304,17 +291,14 @@ TEST_F(FormExtractionTest, AReadThatFailsIsToldOnceByWhatItIsAndTheFileStaysAsIt
     typeDate(w.DTPicker2, "31032026");
     for (auto box : c.untick) click(w.*box);
     typeFile(w, path());
-    c.before();
+    c.failure.start();
     boxes.shown.clear();
     boxes.answer(MsgResult::Ok);
     click(w.btn_extraction);
-    c.after();
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+    c.failure.end();
+    ASSERT_NO_FATAL_FAILURE(expectOneUnreadable(boxes, QString::fromUtf8(c.what), c.failure.says));
     EXPECT_EQ(boxes.shown[0].style, MsgStyle::Exclamation);
     const QString& text = boxes.shown[0].text;
-    EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.what) + QStringLiteral(" :\n\n"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral("\n\nL'extraction n'a pas été effectuée."))) << text.toStdString();
     EXPECT_EQ(bytes(path()), QByteArray("previous export\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("versements.csv")});

@@ -418,37 +418,27 @@ TEST_F(FormSortiesEspecesTest, TheKeyboardGoesFromTheDayToTheListThenTheEntry) {
 }
 
 TEST_F(FormSortiesEspecesTest, ADayWhoseOutflowsCannotBeReadIsSaidOnceAndShowsNone) {
-  // The program's connection uses the account that can be locked, as after a start with it.
-  writeConfig(db->lockableAccount());
-  Database::shared().close();
-  QString opening;
-  ASSERT_TRUE(Database::shared().open(db->lockableAccount(), &opening)) << opening.toStdString();
+  ASSERT_NO_FATAL_FAILURE(connectWithLockableAccount());
   store("2026-12-14", "12,5", "Essence");
   store("2026-12-13", "99", "La veille");
-  const auto hide = [&] { db->exec(QStringLiteral("RENAME TABLE sorties_espece TO sorties_cache")); };
-  const auto show = [&] { db->exec(QStringLiteral("RENAME TABLE sorties_cache TO sorties_espece")); };
-  const auto stop = [&] { db->lockAccount(true); TestDatabase::killShared(); };
-  const auto restart = [&] { db->lockAccount(false); };
+  const ReadFailure hidden = ReadFailure::hiddenTable(db, "sorties_espece");
+  const ReadFailure stopped = ReadFailure::serverStopped(db);
   struct Case {
     const char* name;
     const char* action;  // "menu" (the window opened on today), "day" (the day changed), "row" (a row clicked)
-    std::function<void()> before;
-    std::function<void()> after;
+    ReadFailure failure;
     const char* what;
-    const char* says;
   } cases[] = {
-      {"table unreadable, day typed", "day", hide, show,
-       "La liste des sorties d'espèces du 13/12/2026 n'a pas pu être lue", "sorties_espece' doesn't exist"},
-      {"server stopped, day typed", "day", stop, restart,
-       "La liste des sorties d'espèces du 13/12/2026 n'a pas pu être lue", "La base de données est injoignable."},
-      {"table unreadable, opened from the menu", "menu", hide, show,
-       "La liste des sorties d'espèces du 14/12/2026 n'a pas pu être lue", "sorties_espece' doesn't exist"},
-      {"server stopped, opened from the menu", "menu", stop, restart,
-       "La liste des sorties d'espèces du 14/12/2026 n'a pas pu être lue", "La base de données est injoignable."},
-      {"table unreadable, row clicked", "row", hide, show, "La sortie d'espèces choisie n'a pas pu être lue",
-       "sorties_espece' doesn't exist"},
-      {"server stopped, row clicked", "row", stop, restart, "La sortie d'espèces choisie n'a pas pu être lue",
-       "La base de données est injoignable."},
+      {"table unreadable, day typed", "day", hidden,
+       "La liste des sorties d'espèces du 13/12/2026 n'a pas pu être lue"},
+      {"server stopped, day typed", "day", stopped,
+       "La liste des sorties d'espèces du 13/12/2026 n'a pas pu être lue"},
+      {"table unreadable, opened from the menu", "menu", hidden,
+       "La liste des sorties d'espèces du 14/12/2026 n'a pas pu être lue"},
+      {"server stopped, opened from the menu", "menu", stopped,
+       "La liste des sorties d'espèces du 14/12/2026 n'a pas pu être lue"},
+      {"table unreadable, row clicked", "row", hidden, "La sortie d'espèces choisie n'a pas pu être lue"},
+      {"server stopped, row clicked", "row", stopped, "La sortie d'espèces choisie n'a pas pu être lue"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -457,7 +447,7 @@ TEST_F(FormSortiesEspecesTest, ADayWhoseOutflowsCannotBeReadIsSaidOnceAndShowsNo
     ASSERT_EQ(listed(w), (QStringList{"Essence | 12,50"}));
     if (action == QLatin1String("menu")) click(w.btn_fermer);
     boxes.shown.clear();
-    c.before();
+    c.failure.start();
     boxes.answer(MsgResult::Ok);
     if (action == QLatin1String("day")) {
       // The day before, with the keyboard: one change of day.
@@ -469,13 +459,9 @@ TEST_F(FormSortiesEspecesTest, ADayWhoseOutflowsCannotBeReadIsSaidOnceAndShowsNo
     }
     if (action == QLatin1String("menu")) open();
     if (action == QLatin1String("row")) clickRow(w, QStringLiteral("Essence"));
-    c.after();
+    c.failure.end();
 
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
-    EXPECT_TRUE(boxes.shown[0].text.startsWith(QString::fromUtf8(c.what) + QStringLiteral(" :\n\n")))
-        << boxes.shown[0].text.toStdString();
-    EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8(c.says))) << boxes.shown[0].text.toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectOneUnreadable(boxes, QString::fromUtf8(c.what), c.failure.says));
     if (action == QLatin1String("row")) {
       // The list stays; the entry is left as it was.
       EXPECT_EQ(listed(w), (QStringList{"Essence | 12,50"}));

@@ -287,32 +287,23 @@ TEST_F(PaymentWindowTest, AReadThatFailsIsToldOnceByWhatItCouldNotReadAndNothing
   const Family& payments = kFamilies[1];
   storeRow(deposits, 7, "2026-12-01", "Chèque", "30,00");
   storeRow(payments, 7, "2026-12-02", "Virement", "10,00");
-  const QString modesUnreadable = QStringLiteral("La liste des modes de paiement n'a pas pu être lue :\n\n");
+  const QString modesUnreadable = QStringLiteral("La liste des modes de paiement n'a pas pu être lue");
+  const ReadFailure modesHidden = ReadFailure::hiddenTable(db, "mode_paiement");
   struct Case {
     const char* name;
     const Family* family;
-    std::function<void()> before;
-    std::function<void()> after;
-    QString says;        // how the one message starts
-    const char* driver;  // what the driver's words hold
-    bool listRead;       // the stored rows were read, and are listed with their total
+    ReadFailure failure;
+    QString what;   // what the one message says could not be read
+    bool listRead;  // the stored rows were read, and are listed with their total
   } cases[] = {
-      {"payment modes unreadable", &deposits, [&] { db->exec(QStringLiteral("RENAME TABLE mode_paiement TO mode_paiement_cache")); },
-       [&] { db->exec(QStringLiteral("RENAME TABLE mode_paiement_cache TO mode_paiement")); }, modesUnreadable,
-       "mode_paiement' doesn't exist", true},
-      {"payment modes unreadable", &payments, [&] { db->exec(QStringLiteral("RENAME TABLE mode_paiement TO mode_paiement_cache")); },
-       [&] { db->exec(QStringLiteral("RENAME TABLE mode_paiement_cache TO mode_paiement")); }, modesUnreadable,
-       "mode_paiement' doesn't exist", true},
-      {"deposits unreadable", &deposits, [&] { db->exec(QStringLiteral("RENAME TABLE acompte TO acompte_cache")); },
-       [&] { db->exec(QStringLiteral("RENAME TABLE acompte_cache TO acompte")); },
-       QStringLiteral("La liste des acomptes de cette pièce n'a pas pu être lue :\n\n"), "acompte' doesn't exist", false},
-      {"payments unreadable", &payments, [&] { db->exec(QStringLiteral("RENAME TABLE versement TO versement_cache")); },
-       [&] { db->exec(QStringLiteral("RENAME TABLE versement_cache TO versement")); },
-       QStringLiteral("La liste des versements de cette pièce n'a pas pu être lue :\n\n"), "versement' doesn't exist",
-       false},
+      {"payment modes unreadable", &deposits, modesHidden, modesUnreadable, true},
+      {"payment modes unreadable", &payments, modesHidden, modesUnreadable, true},
+      {"deposits unreadable", &deposits, ReadFailure::hiddenTable(db, "acompte"),
+       QStringLiteral("La liste des acomptes de cette pièce n'a pas pu être lue"), false},
+      {"payments unreadable", &payments, ReadFailure::hiddenTable(db, "versement"),
+       QStringLiteral("La liste des versements de cette pièce n'a pas pu être lue"), false},
       // Nothing can be read: the first failure is told, the others follow from it.
-      {"server stopped", &payments, [&] { db->lockAccount(true); TestDatabase::killShared(); },
-       [&] { db->lockAccount(false); }, modesUnreadable, "La base de données est injoignable.", false},
+      {"server stopped", &payments, ReadFailure::serverStopped(db), modesUnreadable, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.family->caption) + ", " + c.name);
@@ -322,17 +313,14 @@ TEST_F(PaymentWindowTest, AReadThatFailsIsToldOnceByWhatItCouldNotReadAndNothing
     ASSERT_EQ(w.List->topLevelItemCount(), 1);
     ASSERT_TRUE(w.readWhole());
 
-    c.before();
+    c.failure.start();
     boxes.shown.clear();
     boxes.answer(MsgResult::Ok);
     prime(w, "Facture", "7");
-    c.after();
+    c.failure.end();
 
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+    ASSERT_NO_FATAL_FAILURE(expectOneUnreadable(boxes, c.what, c.failure.says));
     EXPECT_EQ(boxes.shown[0].style, MsgStyle::Exclamation);
-    EXPECT_TRUE(boxes.shown[0].text.startsWith(c.says)) << boxes.shown[0].text.toStdString();
-    EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8(c.driver))) << boxes.shown[0].text.toStdString();
     // The modes shown are the whole list read before, none chosen; never an empty or partial list.
     EXPECT_EQ(w.mode_paiement->count(), 4);
     EXPECT_EQ(w.mode_paiement->currentIndex(), -1);

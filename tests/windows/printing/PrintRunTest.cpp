@@ -438,14 +438,12 @@ TEST_F(PrintRunTest, AReadThatDoesNotFinishOrARefusedMarkingIsSaidOnceAndNothing
       QStringLiteral("INSERT INTO versement (id_facture, date_versement, mode_paiement, montant) VALUES "
                      "(2, '2026-12-06', 'Chèque', '70,00')"));
   Form1& f = mainWindow();
-  const auto renamed = [this](const char* table) {
-    return std::pair<std::function<void()>, std::function<void()>>{
-        [this, table] { db->exec(QStringLiteral("RENAME TABLE %1 TO %1_cache").arg(QLatin1String(table))); },
-        [this, table] { db->exec(QStringLiteral("RENAME TABLE %1_cache TO %1").arg(QLatin1String(table))); }};
-  };
+  using Change = std::pair<std::function<void()>, std::function<void()>>;
+  const auto changeOf = [](const ReadFailure& failure) { return Change{failure.start, failure.end}; };
+  const auto renamed = [&](const char* table) { return changeOf(ReadFailure::hiddenTable(db, table)); };
   struct Case {
     const char* name;
-    std::pair<std::function<void()>, std::function<void()>> change;  // made before the click, undone after
+    Change change;       // made before the click, undone after
     const char* says;    // how the message starts; empty: no message, and the document prints
     const char* driver;  // what the message holds of the driver's words
   } cases[] = {
@@ -459,14 +457,8 @@ TEST_F(PrintRunTest, AReadThatDoesNotFinishOrARefusedMarkingIsSaidOnceAndNothing
       {"payments unreadable", renamed("versement"),
        "Les versements de la facture n'ont pas pu être lus pour l'impression :\n\n",
        "versement' doesn't exist"},
-      {"server stopped",
-       {[this] {
-          db->lockAccount(true);
-          TestDatabase::killShared();
-        },
-        [this] { db->lockAccount(false); }},
-       "La configuration n'a pas pu être lue pour l'impression :\n\n",
-       "La base de données est injoignable."},
+      {"server stopped", changeOf(ReadFailure::serverStopped(db)),
+       "La configuration n'a pas pu être lue pour l'impression :\n\n", "La base de données est injoignable."},
       {"marking refused",
        {[this] {
           db->exec(

@@ -335,20 +335,13 @@ TEST_F(FormRechercheTest, ARefusedSearchIsReportedOnceAndTheRegisterLeftAsItWas)
   struct Case {
     const char* name;
     const char* category;
-    std::function<void()> before;
-    std::function<void()> after;
-    const char* says;
+    ReadFailure failure;
   } cases[] = {
-      {"documents unreadable", "", [&] { db->exec(QStringLiteral("RENAME TABLE facture TO facture_cachee")); },
-       [&] { db->exec(QStringLiteral("RENAME TABLE facture_cachee TO facture")); }, "facture' doesn't exist"},
+      {"documents unreadable", "", ReadFailure::hiddenTable(db, "facture")},
       // The documents are found, their payments cannot be read: nothing is shown as found.
-      {"payments unreadable", "", [&] { db->exec(QStringLiteral("RENAME TABLE versement TO versement_cache")); },
-       [&] { db->exec(QStringLiteral("RENAME TABLE versement_cache TO versement")); }, "versement' doesn't exist"},
-      {"category unreadable", "Travaux",
-       [&] { db->exec(QStringLiteral("RENAME TABLE categorie TO categorie_cachee")); },
-       [&] { db->exec(QStringLiteral("RENAME TABLE categorie_cachee TO categorie")); }, "categorie' doesn't exist"},
-      {"server stopped", "", [&] { db->lockAccount(true); TestDatabase::killShared(); },
-       [&] { db->lockAccount(false); }, "La base de données est injoignable."},
+      {"payments unreadable", "", ReadFailure::hiddenTable(db, "versement")},
+      {"category unreadable", "Travaux", ReadFailure::hiddenTable(db, "categorie")},
+      {"server stopped", "", ReadFailure::serverStopped(db)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -359,14 +352,12 @@ TEST_F(FormRechercheTest, ARefusedSearchIsReportedOnceAndTheRegisterLeftAsItWas)
     FormRecherche& w = open();
     choose(w.Recherche_type, QStringLiteral("Facture"));
     if (*c.category) choose(w.categorie, QString::fromUtf8(c.category));
-    c.before();
+    c.failure.start();
     boxes.shown.clear();
     boxes.answer(MsgResult::Ok);
     launch(w);
-    c.after();
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown.back().title, QStringLiteral("Erreur bloquante"));
-    EXPECT_TRUE(boxes.shown.back().text.contains(QString::fromUtf8(c.says))) << boxes.shown.back().text.toStdString();
+    c.failure.end();
+    ASSERT_NO_FATAL_FAILURE(expectOneUnreadable(boxes, QString(), c.failure.says));
     EXPECT_EQ(rows(), before);
     EXPECT_EQ(main->StatusBar1->text(), status);
     EXPECT_TRUE(main->isEnabled());
@@ -415,86 +406,56 @@ TEST_F(FormRechercheTest, ARefusedOpeningOfAResultKeepsTheSearchResults) {
 }
 
 TEST_F(FormRechercheTest, ASearchThatCannotBeReadIsToldAsAResultNotReadNeverAsARefusal) {
-  struct Case {
-    const char* name;
-    std::function<void()> before;
-    std::function<void()> after;
-    const char* says;
-  } cases[] = {
-      {"documents unreadable", [&] { db->exec(QStringLiteral("RENAME TABLE facture TO facture_cachee")); },
-       [&] { db->exec(QStringLiteral("RENAME TABLE facture_cachee TO facture")); }, "facture' doesn't exist"},
-      {"server stopped",
-       [&] {
-         db->lockAccount(true);
-         TestDatabase::killShared();
-       },
-       [&] { db->lockAccount(false); }, "La base de données est injoignable."},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  for (const ReadFailure& failure :
+       {ReadFailure::hiddenTable(db, "facture"), ReadFailure::serverStopped(db)}) {
+    SCOPED_TRACE(failure.name);
     FormRecherche& w = open();
     choose(w.Recherche_type, QStringLiteral("Facture"));
-    c.before();
+    failure.start();
     boxes.shown.clear();
     boxes.answer(MsgResult::Ok);
     launch(w);
-    c.after();
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+    failure.end();
+    ASSERT_NO_FATAL_FAILURE(expectOneUnreadable(
+        boxes, QStringLiteral("Le résultat de la recherche n'a pas pu être lu"), failure.says));
     const QString& text = boxes.shown[0].text;
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Le résultat de la recherche n'a pas pu être lu :\n\n"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("refusée"))) << text.toStdString();
   }
 }
 
 TEST_F(FormRechercheTest, AListOfCriteriaThatCannotBeReadIsSaidOnceAndOffersNoneOfItsNames) {
-  const auto items = [](const QComboBox* box) {
-    QStringList texts;
-    for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
-    return texts;
-  };
   const QStringList clients{"", "DupontXJean", "Dupont_Jean", "Martin 100%", "Martin 1000", "Durand Paul"};
   const QStringList categories{"", "Travaux", "Ventes"};
   struct Case {
     const char* name;
-    std::function<void()> before;
-    std::function<void()> after;
-    const char* what;  // nullptr: whichever list met the stopped server first
-    const char* says;
+    ReadFailure failure;
+    const char* what;
     bool clientsRead;
     bool categoriesRead;
   } cases[] = {
-      {"clients unreadable", [&] { db->exec(QStringLiteral("RENAME TABLE client TO client_cache")); },
-       [&] { db->exec(QStringLiteral("RENAME TABLE client_cache TO client")); },
-       "La liste des clients n'a pas pu être lue", "client' doesn't exist", false, true},
-      {"categories unreadable", [&] { db->exec(QStringLiteral("RENAME TABLE categorie TO categorie_cache")); },
-       [&] { db->exec(QStringLiteral("RENAME TABLE categorie_cache TO categorie")); },
-       "La liste des catégories n'a pas pu être lue", "categorie' doesn't exist", true, false},
-      {"server stopped", [&] { db->lockAccount(true); TestDatabase::killShared(); },
-       [&] { db->lockAccount(false); }, "La liste des clients n'a pas pu être lue",
-       "La base de données est injoignable.", false, false},
+      {"clients unreadable", ReadFailure::hiddenTable(db, "client"),
+       "La liste des clients n'a pas pu être lue", false, true},
+      {"categories unreadable", ReadFailure::hiddenTable(db, "categorie"),
+       "La liste des catégories n'a pas pu être lue", true, false},
+      {"server stopped", ReadFailure::serverStopped(db), "La liste des clients n'a pas pu être lue", false,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FormRecherche& w = open();
-    ASSERT_EQ(items(w.Recherche_client), clients);
-    ASSERT_EQ(items(w.categorie), categories);
+    ASSERT_EQ(itemTexts(w.Recherche_client), clients);
+    ASSERT_EQ(itemTexts(w.categorie), categories);
     QTest::mouseClick(w.btn_annuler, Qt::LeftButton);
     boxes.shown.clear();
-    c.before();
+    c.failure.start();
     boxes.answer(MsgResult::Ok);
     open();
-    c.after();
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
-    EXPECT_TRUE(boxes.shown[0].text.startsWith(QString::fromUtf8(c.what) + QStringLiteral(" :\n\n")))
-        << boxes.shown[0].text.toStdString();
-    EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8(c.says))) << boxes.shown[0].text.toStdString();
+    c.failure.end();
+    ASSERT_NO_FATAL_FAILURE(expectOneUnreadable(boxes, QString::fromUtf8(c.what), c.failure.says));
     // A list not read offers its empty entry alone ("any"), none of the names of a partial read.
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(items(w.Recherche_client), c.clientsRead ? clients : QStringList{""});
-    EXPECT_EQ(items(w.categorie), c.categoriesRead ? categories : QStringList{""});
+    EXPECT_EQ(itemTexts(w.Recherche_client), c.clientsRead ? clients : QStringList{""});
+    EXPECT_EQ(itemTexts(w.categorie), c.categoriesRead ? categories : QStringList{""});
     QTest::mouseClick(w.btn_annuler, Qt::LeftButton);
   }
 }

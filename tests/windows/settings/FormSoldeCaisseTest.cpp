@@ -14,12 +14,6 @@
 
 namespace {
 
-QStringList items(const QComboBox* combo) {
-  QStringList all;
-  for (int i = 0; i < combo->count(); ++i) all << combo->itemText(i);
-  return all;
-}
-
 void retype(QLineEdit* box, const QString& text) {
   box->setFocus();
   QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
@@ -92,10 +86,10 @@ TEST_F(FormSoldeCaisseTest, WithNothingConfiguredItOpensOnZeroAndTodaysMonthAndY
   EXPECT_EQ(w.btn_appliquer->text(), QStringLiteral("&Appliquer la configuration"));
   EXPECT_EQ(w.btn_fermer->text(), QStringLiteral("&Fermer"));
   EXPECT_EQ(w.lbl_devise->text(), QStringLiteral("EUR"));
-  EXPECT_EQ(items(w.cb_mois),
+  EXPECT_EQ(itemTexts(w.cb_mois),
             (QStringList{"", "Janvier", "Février", "Mars", "Avril", "Mai", "Juin", "Juillet", "Août",
                          "Septembre", "Octobre", "Novembre", "Décembre"}));
-  EXPECT_EQ(items(w.cb_annee), (QStringList{"", "2025", "2026", "2027"}));
+  EXPECT_EQ(itemTexts(w.cb_annee), (QStringList{"", "2025", "2026", "2027"}));
   EXPECT_EQ(shown(w), (QStringList{"0,00", "Décembre", "2026"}));
 
   // Escape is no key of this dialog; "&Fermer" gives the main window back.
@@ -111,7 +105,7 @@ TEST_F(FormSoldeCaisseTest, WithNothingConfiguredItOpensOnZeroAndTodaysMonthAndY
 TEST_F(FormSoldeCaisseTest, AStoredYearOutsideTheListIsAddedLastAndShown) {
   start("1250,00", "03", "2019");
   FormSoldeCaisse& w = open();
-  EXPECT_EQ(items(w.cb_annee), (QStringList{"", "2025", "2026", "2027", "2019"}));
+  EXPECT_EQ(itemTexts(w.cb_annee), (QStringList{"", "2025", "2026", "2027", "2019"}));
   EXPECT_EQ(shown(w), (QStringList{"1250,00", "Mars", "2019"}));
   w.close();  // a close request from the window system acts like "&Fermer"
   EXPECT_TRUE(main->isEnabled());
@@ -121,7 +115,7 @@ TEST_F(FormSoldeCaisseTest, AStoredYearOutsideTheListIsAddedLastAndShown) {
   main->solde_caisse_mois = QStringLiteral("3");  // not a code: no month
   w.txt_solde_depart_caisse->setText(QStringLiteral("pas appliqué"));
   open();
-  EXPECT_EQ(items(w.cb_annee), (QStringList{"", "2018", "2019", "2020"}));
+  EXPECT_EQ(itemTexts(w.cb_annee), (QStringList{"", "2018", "2019", "2020"}));
   EXPECT_EQ(shown(w), (QStringList{"1250,00", "", "2019"}));
   boxes.answer(MsgResult::Ok);
   QTest::mouseClick(w.btn_appliquer, Qt::LeftButton);
@@ -132,7 +126,7 @@ TEST_F(FormSoldeCaisseTest, AStoredYearOutsideTheListIsAddedLastAndShown) {
 TEST_F(FormSoldeCaisseTest, TheChecksRunInOrderAndARefusalWritesNothing) {
   start("10,00", "05", "20a6");  // a stored year that is no number
   FormSoldeCaisse& w = open();
-  EXPECT_EQ(items(w.cb_annee), (QStringList{"", "2025", "2026", "2027", "20a6"}));
+  EXPECT_EQ(itemTexts(w.cb_annee), (QStringList{"", "2025", "2026", "2027", "20a6"}));
   struct Case {
     const char* balance;
     const char* month;

@@ -452,33 +452,22 @@ TEST_F(ListEditorTest, CategoriesOpenedFromTheInvoiceEditorReturnThroughItsHook)
 }
 
 TEST_F(ListEditorTest, AListThatCannotBeReadIsSaidOnceAndShowsNoName) {
-  // The program's connection uses the account that can be locked, as after a start with it.
-  writeConfig(db->lockableAccount());
-  Database::shared().close();
-  QString opening;
-  ASSERT_TRUE(Database::shared().open(db->lockableAccount(), &opening)) << opening.toStdString();
+  ASSERT_NO_FATAL_FAILURE(connectWithLockableAccount());
   db->exec(QStringLiteral("INSERT INTO categorie (categorie) VALUES ('Travaux')"));
   struct Case {
     const char* name;
     bool categories;
-    std::function<void()> before;
-    std::function<void()> after;
+    ReadFailure failure;
     const char* what;
-    const char* says;
   } cases[] = {
-      {"payment modes unreadable", false,
-       [&] { db->exec(QStringLiteral("RENAME TABLE mode_paiement TO mode_paiement_cache")); },
-       [&] { db->exec(QStringLiteral("RENAME TABLE mode_paiement_cache TO mode_paiement")); },
-       "La liste des modes de paiement n'a pas pu être lue", "mode_paiement' doesn't exist"},
-      {"categories unreadable", true, [&] { db->exec(QStringLiteral("RENAME TABLE categorie TO categorie_cache")); },
-       [&] { db->exec(QStringLiteral("RENAME TABLE categorie_cache TO categorie")); },
-       "La liste des catégories n'a pas pu être lue", "categorie' doesn't exist"},
-      {"server stopped, payment modes", false, [&] { db->lockAccount(true); TestDatabase::killShared(); },
-       [&] { db->lockAccount(false); }, "La liste des modes de paiement n'a pas pu être lue",
-       "La base de données est injoignable."},
-      {"server stopped, categories", true, [&] { db->lockAccount(true); TestDatabase::killShared(); },
-       [&] { db->lockAccount(false); }, "La liste des catégories n'a pas pu être lue",
-       "La base de données est injoignable."},
+      {"payment modes unreadable", false, ReadFailure::hiddenTable(db, "mode_paiement"),
+       "La liste des modes de paiement n'a pas pu être lue"},
+      {"categories unreadable", true, ReadFailure::hiddenTable(db, "categorie"),
+       "La liste des catégories n'a pas pu être lue"},
+      {"server stopped, payment modes", false, ReadFailure::serverStopped(db),
+       "La liste des modes de paiement n'a pas pu être lue"},
+      {"server stopped, categories", true, ReadFailure::serverStopped(db),
+       "La liste des catégories n'a pas pu être lue"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -486,19 +475,15 @@ TEST_F(ListEditorTest, AListThatCannotBeReadIsSaidOnceAndShowsNoName) {
     ASSERT_FALSE(entries(w).isEmpty());
     QTest::mouseClick(w.btn_fermer, Qt::LeftButton);
     boxes.shown.clear();
-    c.before();
+    c.failure.start();
     boxes.answer(MsgResult::Ok);
     if (c.categories) {
       categoriesFromMenu();
     } else {
       modesFromMenu();
     }
-    c.after();
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
-    EXPECT_TRUE(boxes.shown[0].text.startsWith(QString::fromUtf8(c.what) + QStringLiteral(" :\n\n")))
-        << boxes.shown[0].text.toStdString();
-    EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8(c.says))) << boxes.shown[0].text.toStdString();
+    c.failure.end();
+    ASSERT_NO_FATAL_FAILURE(expectOneUnreadable(boxes, QString::fromUtf8(c.what), c.failure.says));
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(entries(w).isEmpty());
     QTest::mouseClick(w.btn_fermer, Qt::LeftButton);

@@ -470,29 +470,14 @@ TEST_F(SettingsDialogsTest, AClickInABoxGivesItTheKeyboard) {
 }
 
 TEST_F(SettingsDialogsTest, ARowThatCannotBeReadIsSaidOnceAndNothingIsSavedUntilItIsRead) {
-  // The program's connection uses the account that can be locked, as after a start with it.
-  writeConfig(db->lockableAccount());
-  Database::shared().close();
-  QString opening;
-  ASSERT_TRUE(Database::shared().open(db->lockableAccount(), &opening)) << opening.toStdString();
+  ASSERT_NO_FATAL_FAILURE(connectWithLockableAccount());
   const QStringList before = table();
-  struct Case {
-    const char* name;
-    std::function<void()> before;
-    std::function<void()> after;
-    const char* says;
-  } cases[] = {
-      {"row unreadable", [&] { db->exec(QStringLiteral("RENAME TABLE configuration TO configuration_cache")); },
-       [&] { db->exec(QStringLiteral("RENAME TABLE configuration_cache TO configuration")); },
-       "configuration' doesn't exist"},
-      {"server stopped", [&] { db->lockAccount(true); TestDatabase::killShared(); },
-       [&] { db->lockAccount(false); }, "La base de données est injoignable."},
-  };
-  for (const Case& c : cases) {
+  for (const ReadFailure& failure :
+       {ReadFailure::hiddenTable(db, "configuration"), ReadFailure::serverStopped(db)}) {
     for (const Dialog& d : dialogs()) {
-      SCOPED_TRACE(std::string(c.name) + " " + d.name.toStdString());
+      SCOPED_TRACE(failure.name + " " + d.name.toStdString());
       shownBoxes();
-      c.before();
+      failure.start();
       boxes.answer(MsgResult::Ok);
       d.entry->trigger();
       // An edit typed meanwhile is neither saved by the button, which is disabled, nor offered at closing.
@@ -502,12 +487,10 @@ TEST_F(SettingsDialogsTest, ARowThatCannotBeReadIsSaidOnceAndNothingIsSavedUntil
       EXPECT_FALSE(d.save->isEnabled());
       click(d.save);
       click(d.close);
-      c.after();
-      const QStringList shown = shownBoxes();
-      ASSERT_EQ(shown.size(), 1) << shown.join(u'\n').toStdString();
-      EXPECT_TRUE(shown[0].startsWith(QStringLiteral("[Erreur bloquante] La configuration n'a pas pu être lue :\n\n")))
-          << shown[0].toStdString();
-      EXPECT_TRUE(shown[0].contains(QString::fromUtf8(c.says))) << shown[0].toStdString();
+      failure.end();
+      ASSERT_NO_FATAL_FAILURE(
+          expectOneUnreadable(boxes, QStringLiteral("La configuration n'a pas pu être lue"), failure.says));
+      boxes.shown.clear();
       expectClosed(*d.window);
       EXPECT_EQ(table(), before);
 

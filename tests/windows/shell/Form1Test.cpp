@@ -272,19 +272,13 @@ TEST_F(Form1Test, WhatTheStartCannotReadIsSaidOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // Every case meets a program just started.
-    Forms::unloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Database::shared().close();
+    closeProgram();
     boxes.shown.clear();
-    for (const QString& t : c.tables) db->exec(QStringLiteral("RENAME TABLE %1 TO %1_cache").arg(t));
+    for (const QString& t : c.tables) ReadFailure::hiddenTable(db, t).start();
     boxes.answer(MsgResult::Ok);
     Form1& f = form<Form1>();
-    for (const QString& t : c.tables) db->exec(QStringLiteral("RENAME TABLE %1_cache TO %1").arg(t));
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
-    EXPECT_TRUE(boxes.shown[0].text.startsWith(QString::fromUtf8(c.what) + QStringLiteral(" :\n\n")))
-        << boxes.shown[0].text.toStdString();
-    EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8(c.says))) << boxes.shown[0].text.toStdString();
+    for (const QString& t : c.tables) ReadFailure::hiddenTable(db, t).end();
+    ASSERT_NO_FATAL_FAILURE(expectOneUnreadable(boxes, QString::fromUtf8(c.what), QString::fromUtf8(c.says)));
     EXPECT_TRUE(f.cnx.isOpen());
   }
 }

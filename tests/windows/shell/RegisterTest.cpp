@@ -244,11 +244,8 @@ TEST_F(RegisterTest, ADeleteCheckThatCannotReadSaysWhy) {
     boxes.shown.clear();
     boxes.answer(MsgResult::Ok);
     QTest::mouseClick(f.btn_supprimer, Qt::LeftButton);
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
-    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("La suppression n'a pas pu être vérifiée :\n\n")))
-        << boxes.shown[0].text.toStdString();
-    EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8(c.says))) << boxes.shown[0].text.toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectOneUnreadable(
+        boxes, QStringLiteral("La suppression n'a pas pu être vérifiée"), QString::fromUtf8(c.says)));
     EXPECT_FALSE(f.btn_supprimer->isEnabled());
     if (*c.after) db->exec(QString::fromUtf8(c.after));
   }
@@ -342,23 +339,17 @@ TEST_F(RegisterTest, ARefreshThatCannotReadThePageSaysSoOnceAndKeepsWhatWasShown
   struct Case {
     const char* name;
     const char* limit;
-    std::function<void()> before;
-    std::function<void()> after;
-    const char* says;  // empty: no message, and the register is emptied as for no rows
+    ReadFailure failure;
+    bool told;  // false: no message, and the register is emptied as for no rows
   } cases[] = {
-      {"server stopped", "200", [&] { db->lockAccount(true); TestDatabase::killShared(); },
-       [&] { db->lockAccount(false); }, "La base de données est injoignable."},
-      {"register unreadable", "2", [&] { db->exec(QStringLiteral("RENAME TABLE facture TO facture_cachee")); },
-       [&] { db->exec(QStringLiteral("RENAME TABLE facture_cachee TO facture")); }, "facture' doesn't exist"},
+      {"server stopped", "200", ReadFailure::serverStopped(db), true},
+      {"register unreadable", "2", ReadFailure::hiddenTable(db, "facture"), true},
       // The documents are read, their payments are not: no page is shown with wrong balances.
-      {"payments unreadable", "200", [&] { db->exec(QStringLiteral("RENAME TABLE versement TO versement_cache")); },
-       [&] { db->exec(QStringLiteral("RENAME TABLE versement_cache TO versement")); }, "versement' doesn't exist"},
-      {"categories unreadable", "200", [&] { db->exec(QStringLiteral("RENAME TABLE categorie TO categorie_cachee")); },
-       [&] { db->exec(QStringLiteral("RENAME TABLE categorie_cachee TO categorie")); }, "categorie' doesn't exist"},
+      {"payments unreadable", "200", ReadFailure::hiddenTable(db, "versement"), true},
+      {"categories unreadable", "200", ReadFailure::hiddenTable(db, "categorie"), true},
       // A limit that is no whole number reads nothing: no failure, whatever the server does.
-      {"limit not a number, server stopped", "abc", [&] { db->lockAccount(true); TestDatabase::killShared(); },
-       [&] { db->lockAccount(false); }, ""},
-      {"limit empty", "", [] {}, [] {}, ""},
+      {"limit not a number, server stopped", "abc", ReadFailure::serverStopped(db), false},
+      {"limit empty", "", {"nothing", [] {}, [] {}, QString()}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -370,25 +361,22 @@ TEST_F(RegisterTest, ARefreshThatCannotReadThePageSaysSoOnceAndKeepsWhatWasShown
     ASSERT_EQ(f.StatusBar1->text(), QStringLiteral("3 élément(s)"));
 
     f.txt_limite->setText(QString::fromUtf8(c.limit));
-    c.before();
+    c.failure.start();
     boxes.shown.clear();
-    if (*c.says) boxes.answer(MsgResult::Ok);
+    if (c.told) boxes.answer(MsgResult::Ok);
     ASSERT_TRUE(f.btn_rafraichir->isVisible());
     ASSERT_TRUE(f.btn_rafraichir->isEnabled());
     QTest::mouseClick(f.btn_rafraichir, Qt::LeftButton);
-    c.after();
+    c.failure.end();
 
-    if (!*c.says) {
+    if (!c.told) {
       EXPECT_TRUE(boxes.shown.empty());
       EXPECT_EQ(f.List->topLevelItemCount(), 0);
       EXPECT_EQ(f.StatusBar1->text(), QStringLiteral("0 élément(s)"));
       continue;
     }
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
-    EXPECT_TRUE(boxes.shown[0].text.startsWith(
-        QStringLiteral("La liste des pièces commerciales n'a pas pu être lue :\n\n")));
-    EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8(c.says))) << boxes.shown[0].text.toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectOneUnreadable(
+        boxes, QStringLiteral("La liste des pièces commerciales n'a pas pu être lue"), c.failure.says));
     // What the register showed stays, and so does the count of what it shows.
     QStringList after;
     for (int i = 0; i < f.List->topLevelItemCount(); ++i) after << cells(f.List->topLevelItem(i)).join(u'|');

@@ -23,12 +23,6 @@
 
 namespace {
 
-QStringList items(const QComboBox* combo) {
-  QStringList texts;
-  for (int i = 0; i < combo->count(); ++i) texts << combo->itemText(i);
-  return texts;
-}
-
 class FormStatsTest : public AppTest {
  protected:
   void SetUp() override {
@@ -102,18 +96,18 @@ TEST_F(FormStatsTest, TheToolbarOpensTheCurrentMonthAndYearAndFermerReturnsToThe
       (QStringList{QStringLiteral("&Afficher le tableau"), QStringLiteral("&Afficher"),
                    QStringLiteral("&Enregistrer le graphique dans un fichier"), QStringLiteral("&Fermer")}));
 
-  EXPECT_EQ(items(w.cb_mois),
+  EXPECT_EQ(itemTexts(w.cb_mois),
             (QStringList{QStringLiteral("Janvier"), QStringLiteral("Février"), QStringLiteral("Mars"),
                          QStringLiteral("Avril"), QStringLiteral("Mai"), QStringLiteral("Juin"),
                          QStringLiteral("Juillet"), QStringLiteral("Août"), QStringLiteral("Septembre"),
                          QStringLiteral("Octobre"), QStringLiteral("Novembre"), QStringLiteral("Décembre")}));
   EXPECT_EQ(w.cb_mois->currentText(), QStringLiteral("Décembre"));  // the fake desktop's 14/12/2026
   const QStringList years{QStringLiteral("2007"), QStringLiteral("2008"), QStringLiteral("2009")};
-  EXPECT_EQ(items(w.cb_annee), years);
-  EXPECT_EQ(items(w.cb_ca_annee), years);
+  EXPECT_EQ(itemTexts(w.cb_annee), years);
+  EXPECT_EQ(itemTexts(w.cb_ca_annee), years);
   EXPECT_EQ(w.cb_annee->currentText(), QStringLiteral("2026"));
   EXPECT_EQ(w.cb_ca_annee->currentText(), QStringLiteral("2026"));
-  EXPECT_EQ(items(w.cb_ca_id_categorie),
+  EXPECT_EQ(itemTexts(w.cb_ca_id_categorie),
             (QStringList{QStringLiteral("Toutes les catégories"), QStringLiteral("Entretien"),
                          QStringLiteral("Travaux")}));
   EXPECT_EQ(w.cb_ca_id_categorie->currentIndex(), 0);
@@ -327,40 +321,27 @@ TEST_F(FormStatsTest, AReadThatFailsIsToldOnceByWhatItIsAndNothingOfItIsShown) {
   rows->category(QStringLiteral("Travaux"));
   rows->document(QStringLiteral("Facture"), 0, QStringLiteral("2026-12-01"));
   enum Action { Opening, Dashboard, Chart };
-  const auto unreadable = [&](const char* table) {
-    return std::pair<std::function<void()>, std::function<void()>>{
-        [=, this] { db->exec(QStringLiteral("RENAME TABLE %1 TO %1_cache").arg(QLatin1String(table))); },
-        [=, this] { db->exec(QStringLiteral("RENAME TABLE %1_cache TO %1").arg(QLatin1String(table))); }};
-  };
-  const std::pair<std::function<void()>, std::function<void()>> stopped{[&] {
-                                                                          db->lockAccount(true);
-                                                                          TestDatabase::killShared();
-                                                                        },
-                                                                        [&] { db->lockAccount(false); }};
+  const ReadFailure stopped = ReadFailure::serverStopped(db);
   const QString dashboard = QStringLiteral("Le tableau de bord de Décembre 2026 n'a pas pu être lu");
   const QString turnover = QStringLiteral("Le chiffre d'affaire de l'année 2026 n'a pas pu être lu");
-  const QString unreachable = QStringLiteral("La base de données est injoignable.");
   struct Case {
     const char* name;
     Action action;
-    std::pair<std::function<void()>, std::function<void()>> failure;
+    ReadFailure failure;
     QString what;
-    QString says;
   } cases[] = {
-      {"categories unreadable at the opening", Opening, unreadable("categorie"),
-       QStringLiteral("La liste des catégories n'a pas pu être lue"), QStringLiteral("categorie' doesn't exist")},
-      {"years unreadable at the opening", Opening, unreadable("facture"),
-       QStringLiteral("La liste des années n'a pas pu être lue"), QStringLiteral("facture' doesn't exist")},
-      {"payments unreadable at the opening", Opening, unreadable("versement"), dashboard,
-       QStringLiteral("versement' doesn't exist")},
-      {"server stopped at the opening", Opening, stopped, QStringLiteral("La liste des catégories n'a pas pu être lue"),
-       unreachable},
-      {"deposits unreadable for the dashboard", Dashboard, unreadable("acompte"), dashboard,
-       QStringLiteral("acompte' doesn't exist")},
-      {"server stopped for the dashboard", Dashboard, stopped, dashboard, unreachable},
-      {"payments unreadable for the chart", Chart, unreadable("versement"), turnover,
-       QStringLiteral("versement' doesn't exist")},
-      {"server stopped for the chart", Chart, stopped, turnover, unreachable},
+      {"categories unreadable at the opening", Opening, ReadFailure::hiddenTable(db, "categorie"),
+       QStringLiteral("La liste des catégories n'a pas pu être lue")},
+      {"years unreadable at the opening", Opening, ReadFailure::hiddenTable(db, "facture"),
+       QStringLiteral("La liste des années n'a pas pu être lue")},
+      {"payments unreadable at the opening", Opening, ReadFailure::hiddenTable(db, "versement"), dashboard},
+      {"server stopped at the opening", Opening, stopped,
+       QStringLiteral("La liste des catégories n'a pas pu être lue")},
+      {"deposits unreadable for the dashboard", Dashboard, ReadFailure::hiddenTable(db, "acompte"),
+       dashboard},
+      {"server stopped for the dashboard", Dashboard, stopped, dashboard},
+      {"payments unreadable for the chart", Chart, ReadFailure::hiddenTable(db, "versement"), turnover},
+      {"server stopped for the chart", Chart, stopped, turnover},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -373,19 +354,16 @@ TEST_F(FormStatsTest, AReadThatFailsIsToldOnceByWhatItIsAndNothingOfItIsShown) {
       ASSERT_FALSE(w->statsimg->pixmap().isNull());
       if (c.action == Chart) clickTab(*w, 2);
     }
-    c.failure.first();
+    c.failure.start();
     boxes.shown.clear();
     boxes.answer(MsgResult::Ok);
     if (c.action == Opening) w = &openFromToolbar();
     if (c.action == Dashboard) click(w->btn_afficher);
     if (c.action == Chart) click(w->btn_ca_afficher);
-    c.failure.second();
+    c.failure.end();
 
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+    ASSERT_NO_FATAL_FAILURE(expectOneUnreadable(boxes, c.what, c.failure.says));
     EXPECT_EQ(boxes.shown[0].style, MsgStyle::Exclamation);
-    EXPECT_TRUE(boxes.shown[0].text.startsWith(c.what + QStringLiteral(" :\n\n"))) << boxes.shown[0].text.toStdString();
-    EXPECT_TRUE(boxes.shown[0].text.contains(c.says)) << boxes.shown[0].text.toStdString();
     // No page, chart or list stands for what could not be read.
     if (c.action != Chart) EXPECT_FALSE(w->web->toPlainText().contains(QStringLiteral("Tableau de bord")));
     if (c.action != Dashboard) {
