@@ -188,23 +188,29 @@ TEST_F(EditorStoredPaymentsTest, APlainSaveWritesTheDepositsAndPaymentsBackAsSto
     ASSERT_EQ(storedDeposits.size(), 4);
     ASSERT_EQ(storedPayments.size(), invoice ? 3 : 0);
 
-    DocumentEditor& e = open(id, type);
-    // The windows count an amount as the register reads it: "30.00", "1 000,00" and "10.00" count
-    // for nothing, everywhere.
-    const QStringList shown = editorFigures(e);
-    EXPECT_EQ(shown, (QStringList{"120,00", "0,00", invoice ? "12,50" : "0,00", invoice ? "107,50" : "120,00"}));
-    EXPECT_EQ(shown, registerFigures(id));
-    EXPECT_EQ(form<FormAcompte>().lbl_total->text(), QStringLiteral("42,5"));
-    if (invoice) EXPECT_EQ(form<FormVersement>().lbl_total->text(), QStringLiteral("12,5"));
+    // Saved twice: what the first save wrote reads back as stored, and the second keeps it too.
+    for (int pass = 1; pass <= 2; ++pass) {
+      SCOPED_TRACE(pass);
+      DocumentEditor& e = open(id, type);
+      // The windows count an amount as the register reads it: "30.00", "1 000,00" and "10.00" count
+      // for nothing, everywhere.
+      const QStringList shown = editorFigures(e);
+      EXPECT_EQ(shown,
+                (QStringList{"120,00", "0,00", invoice ? "12,50" : "0,00", invoice ? "107,50" : "120,00"}));
+      EXPECT_EQ(shown, registerFigures(id));
+      EXPECT_EQ(form<FormAcompte>().lbl_total->text(), QStringLiteral("42,5"));
+      if (invoice) EXPECT_EQ(form<FormVersement>().lbl_total->text(), QStringLiteral("12,5"));
 
-    // Opening and closing the payment window changes nothing either.
-    if (invoice) inWindow(dynamic_cast<FormFacture&>(e).btn_versement, form<FormVersement>(), [](PaymentWindow&) {});
-    save(e, type);
-    EXPECT_EQ(facture(id), row);
-    EXPECT_EQ(deposits(id), storedDeposits);
-    EXPECT_EQ(payments(id), storedPayments);
-    press(main().btn_rafraichir);
-    EXPECT_EQ(registerFigures(id), shown);
+      // Opening and closing the payment window changes nothing either.
+      if (invoice)
+        inWindow(dynamic_cast<FormFacture&>(e).btn_versement, form<FormVersement>(), [](PaymentWindow&) {});
+      save(e, type);
+      EXPECT_EQ(facture(id), row);
+      EXPECT_EQ(deposits(id), storedDeposits);
+      EXPECT_EQ(payments(id), storedPayments);
+      press(main().btn_rafraichir);
+      EXPECT_EQ(registerFigures(id), shown);
+    }
   }
 }
 
