@@ -135,6 +135,13 @@ TEST_F(EditorCommentsTest, TypedCommentsAreStoredAsTypedWithTheirNoBreakSpaces) 
     save(again, type);
     ASSERT_FALSE(again.isVisible());
     EXPECT_EQ(stored(id), expected);
+
+    // Opened once more and saved as it shows: the comment stays as the typing stored it.
+    DocumentEditor& third = openFromRegister(id, type);
+    ASSERT_EQ(boxText(third), typed);
+    save(third, type);
+    ASSERT_FALSE(third.isVisible());
+    EXPECT_EQ(stored(id), expected);
   }
 }
 
