@@ -37,6 +37,11 @@ void reportUnreadable(const QString& what, const QString& driverText) {
   showOnce(what + QStringLiteral(" :\n\n") + driverText, QStringLiteral("Erreur bloquante"));
 }
 
+void reportDocumentGone() {
+  MsgBox(QStringLiteral("Cette pièce commerciale n'existe plus."), MsgStyle::Exclamation,
+         QStringLiteral("Erreur bloquante"));
+}
+
 bool refusesTypedTexts(const std::vector<TypedText::Field>& fields, const QString& title) {
   return showsRefusal(TypedText::refusal(fields), title);
 }

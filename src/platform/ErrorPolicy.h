@@ -24,6 +24,8 @@ void reportDatabaseError(const QString& driverText, const QString& title = QStri
 // être lue"), with the driver's words: unlike a refused write, it never reads as if something the
 // user did before had been refused.
 void reportUnreadable(const QString& what, const QString& driverText);
+// Tells that the document the user chose is no longer stored (deleted from another workstation).
+void reportDocumentGone();
 
 // Refuses typed texts that a backup of the base could not hold: the first such character is shown
 // with its field ("Erreur bloquante", or the window's own title). True when refused.

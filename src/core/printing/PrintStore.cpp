@@ -3,7 +3,7 @@
 #include "core/DateText.h"
 #include "core/DocumentKind.h"
 #include "core/DocumentRecord.h"
-#include "core/NumberText.h"
+#include "core/DocumentStore.h"
 
 namespace PrintStore {
 
@@ -66,10 +66,10 @@ Read read(const Database& db, int idFacture) {
   if (!client.ok()) return unread(Read::Part::Client, client);
 
   if (d.kind == DocumentKind::kFacture) {
-    Query versements = db.run(QStringLiteral("SELECT * FROM versement WHERE id_facture = ?"), {idFacture});
-    // A payment whose amount is not a number counts as 0.
-    while (versements.next()) d.payments += NumberText::valueOr0(versements.text("montant"));
-    if (!versements.ok()) return unread(Read::Part::Payments, versements);
+    // The sum the register shows: a payment whose amount is not a number counts as 0.
+    QString error;
+    d.payments = DocumentStore::paymentsTotal(db, idFacture, &error);
+    if (!error.isEmpty()) return {std::nullopt, Read::Part::Payments, error};
   }
   return {d, std::nullopt, {}};
 }

@@ -61,7 +61,6 @@ Result compute(const Database& db, const QString& annee, const QString& idCatego
   for (const Source& source : sources) {
     Query q = allCategories ? db.run(QString::fromLatin1(source.all), {first, last})
                             : db.run(QString::fromLatin1(source.ofCategory), {first, last, *category});
-    if (!q.ok()) return refusal(q.error());
     while (q.next()) {
       if (source.deposits && !q.text("provenance").isEmpty()) continue;
       const QVariant stored = q.value("montant");

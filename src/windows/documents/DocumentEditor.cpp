@@ -551,8 +551,7 @@ void DocumentEditor::modification_layer() {
   const std::optional<DocumentRecord> row = DocumentStore::read(MainWindow::get().cnx, id, &error);
   if (failed(error, OnError::Stop)) return;
   if (!row) {
-    MsgBox(QStringLiteral("Cette pièce commerciale n'existe plus."), MsgStyle::Exclamation,
-           QStringLiteral("Erreur bloquante"));
+    reportDocumentGone();
     return;
   }
   id_client_piece = QString::number(row->id_client);
@@ -945,16 +944,19 @@ void DocumentEditor::btn_selection_client_Click() {
 }
 
 void DocumentEditor::btn_nouveauclient_Click() {
+  showClientFile();
+}
+
+FormClients& DocumentEditor::showClientFile() {
   // The client file reads its record's countries and its list: a failure is told once.
   const DatabaseAction action;
-  setEnabled(false);
-  form<FormSelectRef>().setEnabled(false);
   FormClients& clients = form<FormClients>();
-  clients.show();
+  openSideWindow(clients);
   clients.clear_info();
   clients.refresh_ListClient();
   if (qint16* called = clients.callerFlag(design_.kind->clientFileCall)) *called = 1;
   clients.client_ajoute = 0;
+  return clients;
 }
 
 bool DocumentEditor::clientSnapshotAccepted(int idClient) {
@@ -977,12 +979,7 @@ bool DocumentEditor::clientSnapshotAccepted(int idClient) {
 }
 
 void DocumentEditor::openClientFile(int idClient) {
-  FormClients& clients = form<FormClients>();
-  openSideWindow(clients);
-  clients.clear_info();
-  clients.refresh_ListClient();
-  if (qint16* called = clients.callerFlag(design_.kind->clientFileCall)) *called = 1;
-  clients.client_ajoute = 0;
+  FormClients& clients = showClientFile();
   // When the file hands the editor back, its client list is read again with this client chosen.
   clientChosenBeforeFile_ = idClient;
   clients.showClient(idClient);

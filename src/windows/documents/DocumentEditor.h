@@ -14,6 +14,7 @@
 struct Configuration;
 struct EditorKind;
 struct DocumentRecord;
+class FormClients;
 class QComboBox;
 namespace DocumentStore {
 struct Draft;
@@ -268,6 +269,8 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
   // Checks the client snapshot that the save will compose from the client file; a refusal is
   // shown, with the offer to open that file on the client.
   bool clientSnapshotAccepted(int idClient);
+  // Shows the client file for this editor, emptied and listed again, the editor waiting for it.
+  FormClients& showClientFile();
   // Opens the client file on this client, the editor waiting for it with what it holds.
   void openClientFile(int idClient);
   void btn_enregistrer_Click();

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ClientStore.h"
 #include "core/Database.h"
 #include "core/DocumentStore.h"
 #include "core/NameList.h"
@@ -158,13 +159,12 @@ void FormPublipostage::Reset() {
 
   ListPays->clear();
   ListPays->addItem(QStringLiteral("Tous les pays"), QStringLiteral("Tous"));
-  Query pays = cnx.run(QStringLiteral("SELECT * FROM pays ORDER By pays"));
-  QStringList countries;
-  while (pays.next()) countries << pays.text("pays");
-  if (pays.ok()) {
+  QString error;
+  const QStringList countries = ClientStore::countries(&error);
+  if (error.isEmpty()) {
     for (const QString& name : countries) ListPays->addItem(ClientPictures::country(name), name, name);
   } else {
-    reportUnreadable(QStringLiteral("La liste des pays n'a pas pu être lue"), pays.error());
+    reportUnreadable(QStringLiteral("La liste des pays n'a pas pu être lue"), error);
   }
   ListPays->setCurrentIndex(0);
 

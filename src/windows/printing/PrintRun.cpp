@@ -47,8 +47,7 @@ QString unreadablePart(PrintStore::Read::Part part) {
 // A document deleted from another workstation since the register showed it: the user is told, and
 // the register shows what is stored.
 void gone(MainWindow& f) {
-  MsgBox(QStringLiteral("Cette pièce commerciale n'existe plus."), MsgStyle::Exclamation,
-         QStringLiteral("Erreur bloquante"));
+  reportDocumentGone();
   f.Refresh_ListItems();
 }
 

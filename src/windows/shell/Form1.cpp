@@ -522,13 +522,11 @@ void Form1::openStoredById(int id) {
   const std::optional<DocumentRecord> document = DocumentStore::read(cnx, id, &error);
   if (!document && !error.isEmpty()) {
     // Nothing is known to have changed, and reading the list again would meet the same refusal.
-    MsgBox(QStringLiteral("La pièce commerciale n'a pas pu être ouverte :\n\n") + error, MsgStyle::Exclamation,
-           QStringLiteral("Erreur bloquante"));
+    reportUnreadable(QStringLiteral("La pièce commerciale n'a pas pu être ouverte"), error);
     return;
   }
   if (!document) {
-    MsgBox(QStringLiteral("Cette pièce commerciale n'existe plus."), MsgStyle::Exclamation,
-           QStringLiteral("Erreur bloquante"));
+    reportDocumentGone();
     // The list shows again what is stored: the register, or the results of the same search.
     if (shownSearch) {
       showSearch(*shownSearch);

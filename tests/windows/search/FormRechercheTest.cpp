@@ -357,7 +357,8 @@ TEST_F(FormRechercheTest, ARefusedSearchIsReportedOnceAndTheRegisterLeftAsItWas)
     boxes.answer(MsgResult::Ok);
     launch(w);
     c.failure.end();
-    ASSERT_NO_FATAL_FAILURE(expectOneUnreadable(boxes, QString(), c.failure.says));
+    ASSERT_NO_FATAL_FAILURE(expectOneUnreadable(
+        boxes, QStringLiteral("Le résultat de la recherche n'a pas pu être lu"), c.failure.says));
     EXPECT_EQ(rows(), before);
     EXPECT_EQ(main->StatusBar1->text(), status);
     EXPECT_TRUE(main->isEnabled());
