@@ -398,50 +398,59 @@ bool DocumentEditor::refillLists(OnError policy) {
     categoryList_->clear();
     return false;
   }
-  return refillCategories(id_categorie_piece, false) && clients;
+  return refillCategories(false) && clients;
 }
 
 void DocumentEditor::RefreshCategorie() {
-  refillCategories(id_categorie_piece, true);
+  refillCategories(true);
 }
 
-bool DocumentEditor::refillClients(bool keepOnFailure) {
+bool DocumentEditor::refillClients(bool whileEntered) {
+  // A refresh while the document is entered (back from the client file or a picker) keeps the
+  // client chosen; an opening selects the stored document's client, or none for a new document.
+  const QString chosen = clientKey();
   QString error;
   const std::vector<ClientListEntry> entries = ClientStore::forEditors(&error);
   if (!error.isEmpty()) {
     reportUnreadable(QStringLiteral("La liste des clients n'a pas pu être lue"), error);
     // While the document is being entered the list keeps its clients and the one chosen; at an
     // opening it lists none, rather than the clients and the choice of the document before.
-    if (keepOnFailure) {
-      clientChosenBeforeFile_ = 0;
-      return false;
-    }
+    if (whileEntered) return false;
   }
   {
     const QSignalBlocker quiet(client);
     client->clear();
     client->addItem(QStringLiteral(" - Veuillez sélectionner -"), kNoClientKey);
     client->setCurrentIndex(0);
-    // Back from the client file opened to correct the chosen client, that client stays chosen.
-    const bool reselect = mode_modification == 1 || clientChosenBeforeFile_ != 0;
-    const int storedClient = clientChosenBeforeFile_ != 0 ? std::exchange(clientChosenBeforeFile_, 0)
-                                                          : id_client_piece.toInt();
+    const int storedClient = mode_modification == 1 ? id_client_piece.toInt() : 0;
     for (const ClientListEntry& entry : entries) {
       client->addItem(entry.text, entry.key);
-      if (reselect && idFromKey(entry.key) == storedClient) client->setCurrentIndex(client->count() - 1);
+      const bool selected = whileEntered ? entry.key == chosen : storedClient != 0 && idFromKey(entry.key) == storedClient;
+      if (selected) client->setCurrentIndex(client->count() - 1);
     }
   }
-  clientChanged();
+  // The same client still chosen: the choices that follow it (the credit note's linked invoice)
+  // stay as the user made them.
+  if (whileEntered && clientKey() == chosen) {
+    clientKeptOnRefresh();
+  } else {
+    clientChanged();
+  }
   return error.isEmpty();
 }
 
-bool DocumentEditor::refillCategories(int idCategorie, bool keepOnFailure) {
+bool DocumentEditor::refillCategories(bool whileEntered) {
+  // As for the clients: a refresh while the document is entered (back from the category editor)
+  // keeps the category chosen; an opening selects the stored document's.
+  const std::optional<int> chosen =
+      whileEntered ? (categoryList_->currentIndex() < 0 ? std::nullopt : std::optional(categoryList_->currentData().toInt()))
+                   : (mode_modification == 1 ? std::optional(id_categorie_piece) : std::nullopt);
   QString error;
   auto categories = categoriesWithIds(MainWindow::get().cnx, &error);
   if (!error.isEmpty()) {
     reportUnreadable(QStringLiteral("La liste des catégories n'a pas pu être lue"), error);
     // The same as for the clients: kept while in use, none at an opening.
-    if (keepOnFailure) return false;
+    if (whileEntered) return false;
     categories.clear();
   }
   const QSignalBlocker quiet(categoryList_);
@@ -451,7 +460,7 @@ bool DocumentEditor::refillCategories(int idCategorie, bool keepOnFailure) {
     // Each entry carries its category's id: names that the database holds equal (letter case,
     // accents) are still different categories.
     categoryList_->addItem(name, id);
-    if (mode_modification == 1 && id == idCategorie) selected = categoryList_->count() - 1;
+    if (chosen && id == *chosen) selected = categoryList_->count() - 1;
   }
   // No category is chosen until the user picks one (or the stored one is found).
   categoryList_->setCurrentIndex(selected);
@@ -886,7 +895,8 @@ bool DocumentEditor::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  if (event->type() == QEvent::FocusOut && leavesTheField(static_cast<QFocusEvent*>(event))) {
+  // A side window that disables the editor takes the focus away: the user did not leave the field.
+  if (event->type() == QEvent::FocusOut && isEnabled() && leavesTheField(static_cast<QFocusEvent*>(event))) {
     if (watched == client) clientChanged();
     for (const AmountBox& box : amountBoxes_) {
       if (watched == box.box) settleAmountBoxes();
@@ -979,10 +989,8 @@ bool DocumentEditor::clientSnapshotAccepted(int idClient) {
 }
 
 void DocumentEditor::openClientFile(int idClient) {
-  FormClients& clients = showClientFile();
-  // When the file hands the editor back, its client list is read again with this client chosen.
-  clientChosenBeforeFile_ = idClient;
-  clients.showClient(idClient);
+  // When the file hands the editor back, its client list is read again with this client still chosen.
+  showClientFile().showClient(idClient);
 }
 
 void DocumentEditor::btn_references_Click() {

@@ -64,7 +64,7 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
   void Recalcul();
   // Empties the window and shows the configuration's texts, rates, logo and today's date.
   void ClearFormDevis();
-  // Rebuilds the client list; a stored document gets its client selected again.
+  // Rebuilds the client list while the document is entered; the client chosen stays chosen.
   void RefreshClient() override;
 
   // Adds the strip's line with this rate, which the rate list need not hold (a line copied from
@@ -189,8 +189,8 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
   QLineEdit* addDepositBox(QPushButton** button);
   // Adds the kind's category list; the save refuses an empty category with `noCategoryMessage`.
   QComboBox* addCategoryList(const QString& caption, QPushButton** button, const QString& noCategoryMessage);
-  // The stored document's category id, and the rebuild of the category list that selects it
-  // again; the kinds with a category publish both.
+  // The stored document's category id, and the rebuild of the category list (back from the
+  // category editor) that keeps the category chosen; the kinds with a category publish both.
   int id_categorie_piece = 0;
   void RefreshCategorie();
   // Adds the payments row ("VERSEMENTS RECUS") above the amount left to pay, which takes the
@@ -205,15 +205,19 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
   // that cannot be read is said (once in an action) and shows none of its entries; under Stop
   // the lists after it are not read.
   virtual bool refillLists(OnError policy);
-  // With keepOnFailure (a refresh while the document is entered) a list that cannot be read
-  // keeps its entries and its choice.
-  bool refillClients(bool keepOnFailure);
-  bool refillCategories(int idCategorie, bool keepOnFailure);
+  // With whileEntered (a refresh while the document is entered) the client or category chosen
+  // stays chosen, and a list that cannot be read keeps its entries and its choice; else (an
+  // opening) the stored document's is selected.
+  bool refillClients(bool whileEntered);
+  bool refillCategories(bool whileEntered);
   // The add routine of the line-entry strip ("&Ajouter", Enter in its fields).
   void btn_ajouter_Click();
   // What follows a change of client, by the user or by a window that selects one: the
   // purchase total.
   virtual void clientChanged() { RefreshTotalClient(); }
+  // What follows the client list read again with the same client chosen: the purchase total read
+  // again; nothing that the user chose for this client is changed.
+  virtual void clientKeptOnRefresh() { RefreshTotalClient(); }
 
   // Reads what a kind keeps of its stored row beyond the shared columns.
   virtual void readStoredRow(const DocumentRecord& row);
@@ -292,8 +296,6 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
     QString shown;
   };
   std::optional<StoredComments> storedComments_;
-  // The client chosen when the client file was opened to correct it; 0 when it was not.
-  int clientChosenBeforeFile_ = 0;
   QLabel* secondCurrencyCaption_ = nullptr;
   QLabel* purchaseTotalCaption_ = nullptr;
   QLabel* purchaseTotalUnit_ = nullptr;

@@ -44,6 +44,8 @@ class FormAvoir : public DocumentEditor {
 
  protected:
   void clientChanged() override;
+  // The client file changes no invoice: the linked-invoice list and its choice stay as they are.
+  void clientKeptOnRefresh() override {}
   void completeDraft(DocumentStore::Draft& draft) const override;
   void readStoredRow(const DocumentRecord& row) override;
 

@@ -11,6 +11,7 @@
 #include "windows/clients/FormClients.h"
 #include "windows/catalogue/FormSelectRef.h"
 #include "windows/payments/FormAcompte.h"
+#include "windows/documents/FormAvoir.h"
 #include "windows/documents/FormBonDeCommande.h"
 #include "windows/documents/FormDevis.h"
 #include "windows/documents/FormFacture.h"
@@ -869,6 +870,97 @@ TEST_F(EditorSaveTest, AClientWhoseTextsCannotBeKeptTogetherIsCorrectedFromTheEd
     const int id = c.id == 0 ? lastId() : c.id;
     EXPECT_EQ(column("client", id), QStringLiteral("Studio C#;2 rue Haute;;;;;;;"));
     EXPECT_EQ(column("commentaires", id), QStringLiteral("Livraison le matin"));
+    EXPECT_EQ(boxes.pending(), 0u);
+  }
+}
+
+TEST_F(EditorSaveTest, EveryChoiceMadeInTheEditorSurvivesTheClientFileOpenedToCorrectTheClient) {
+  // Client 2's texts cannot be kept together in a snapshot until its address is corrected; it has
+  // the invoices F000001 (id 21) and F000003 (id 23).
+  db->exec(QStringLiteral("INSERT INTO client (id_client, date_creation, societe, adresse) "
+                          "VALUES (2, '2026-01-01', 'Studio C#', '#2 rue Haute')"));
+  db->exec(QStringLiteral("INSERT INTO categorie (id_categorie, categorie) VALUES (6, 'Vente')"));
+  document({.id = 21, .type = "Facture", .numero = 1, .idClient = 2, .idCategorie = 5});
+  document({.id = 23, .type = "Facture", .numero = 3, .idClient = 2, .idCategorie = 5});
+  struct Case {
+    const char* name;
+    const char* type;
+    int id;  // 0: a new document
+    std::function<void(DocumentEditor&)> choose;
+    const char* column;  // what the choices are stored in
+    const char* stored;
+  };
+  const auto linkedInvoice = [](const char* key) {
+    return [key](DocumentEditor& e) {
+      QComboBox* list = static_cast<FormAvoir&>(e).FactureLiee;
+      list->setCurrentIndex(list->findData(QString::fromUtf8(key)));
+    };
+  };
+  const auto categoryAndCarriage = [](DocumentEditor& e) {
+    auto* invoice = dynamic_cast<FormFacture*>(&e);
+    QComboBox* list = invoice ? invoice->categorie : static_cast<FormBonDeCommande&>(e).categorie;
+    list->setCurrentIndex(list->findText(QStringLiteral("Vente")));
+    QTest::mouseClick(e.port, Qt::LeftButton);
+    QTest::keyClick(e.port, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(e.port, QStringLiteral("7.5"));
+  };
+  const Case cases[] = {
+      {"a stored credit note linked to F000003, F000001 chosen", "Avoir", 30, linkedInvoice("#21"), "transforme", "21"},
+      {"a new credit note linked to no invoice", "Avoir", 0, linkedInvoice("#VIDE"), "transforme", "VIDE"},
+      {"a new credit note linked to F000003", "Avoir", 0, linkedInvoice("#23"), "transforme", "23"},
+      {"a stored invoice given another category and a carriage", "Facture", 31, categoryAndCarriage,
+       "CONCAT(id_categorie, '|', port)", "6|7,5"},
+      {"a new order given a category and a carriage", "Bon de commande", 0, categoryAndCarriage,
+       "CONCAT(id_categorie, '|', port)", "6|7,5"},
+  };
+  document({.id = 30, .type = "Avoir", .numero = 1, .idClient = 2, .transforme = "23"});
+  document({.id = 31, .type = "Facture", .numero = 4, .idClient = 2, .idCategorie = 5});
+  main().show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db->exec(QStringLiteral("UPDATE client SET adresse = '#2 rue Haute' WHERE id_client = 2"));
+    const QString type = QString::fromUtf8(c.type);
+    DocumentEditor* opened = nullptr;
+    if (c.id == 0) {
+      main().Toolbar1_ButtonClick(type == QLatin1String("Avoir") ? 4 : 2);
+      opened = Forms::byRole<DocumentEditor>(type);
+      chooseClient(*opened, 2);
+    } else {
+      opened = &openFromRegister(c.id, type);
+    }
+    DocumentEditor& e = *opened;
+    ASSERT_TRUE(e.isVisible());
+    if (c.id == 0) addLine(e, "1", "15", "20");
+    c.choose(e);
+    const QStringList chosen = [&] {
+      QStringList shown;
+      for (const QComboBox* list : e.findChildren<QComboBox*>()) shown << list->currentText();
+      return shown << e.port->text();
+    }();
+
+    // Refused, the client file opened on the client and corrected, and the save clicked again.
+    boxes.answer(MsgResult::Yes);
+    press(e.btn_enregistrer);
+    FormClients& file = form<FormClients>();
+    ASSERT_TRUE(file.isVisible());
+    QTest::mouseClick(file.txt_adresse, Qt::LeftButton);
+    QTest::keyClick(file.txt_adresse, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(file.txt_adresse, QStringLiteral("2 rue Haute"));
+    press(file.btn_appliquer);
+    press(file.btn_quitter);
+    ASSERT_TRUE(e.isEnabled());
+    // Every list shows what the user chose, and the save stores it, with no other message.
+    QStringList shown;
+    for (const QComboBox* list : e.findChildren<QComboBox*>()) shown << list->currentText();
+    EXPECT_EQ(shown << e.port->text(), chosen);
+    const size_t before = boxes.shown.size();
+    if (type == QLatin1String("Facture")) boxes.answer(MsgResult::Yes);
+    press(e.btn_enregistrer);
+    EXPECT_FALSE(e.isVisible());
+    EXPECT_EQ(boxes.shown.size(), before + (type == QLatin1String("Facture") ? 1 : 0));
+    const int id = c.id == 0 ? lastId() : c.id;
+    EXPECT_EQ(column(c.column, id), QString::fromUtf8(c.stored));
+    EXPECT_EQ(column("client", id), QStringLiteral("Studio C#;2 rue Haute;;;;;;;"));
     EXPECT_EQ(boxes.pending(), 0u);
   }
 }

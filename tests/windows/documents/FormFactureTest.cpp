@@ -522,7 +522,8 @@ TEST_F(FormFactureTest, TheSideWindowsComeBackToTheInvoiceEditor) {
   picker.btn_annuler_Click();
   EXPECT_TRUE(f.isEnabled());
 
-  // The client file hands a new client back, selected.
+  // The client file lists a client stored meanwhile; the client chosen before stays chosen.
+  f.client->setCurrentIndex(f.client->findData(QStringLiteral("#1")));
   QTest::mouseClick(f.btn_nouveauclient, Qt::LeftButton);
   FormClients& clients = form<FormClients>();
   EXPECT_EQ(clients.appel_facture, 1);
@@ -532,8 +533,10 @@ TEST_F(FormFactureTest, TheSideWindowsComeBackToTheInvoiceEditor) {
   EXPECT_TRUE(f.isEnabled());
   EXPECT_EQ(clients.appel_facture, 0);
   EXPECT_TRUE(itemTexts(f.client).contains(QStringLiteral("(S)-Neuf")));
+  EXPECT_EQ(f.clientKey(), QStringLiteral("#1"));
 
-  // The category editor: a category added there is offered at once.
+  // The category editor: a category added there is offered at once, the one chosen still chosen.
+  f.categorie->setCurrentIndex(f.categorie->findText(QStringLiteral("Vente")));
   QTest::mouseClick(f.btn_categorie, Qt::LeftButton);
   FormConfigCategorie& categories = form<FormConfigCategorie>();
   EXPECT_TRUE(categories.isVisible());
@@ -545,6 +548,7 @@ TEST_F(FormFactureTest, TheSideWindowsComeBackToTheInvoiceEditor) {
   EXPECT_TRUE(categories.appelant.isEmpty());
   EXPECT_EQ(itemTexts(f.categorie),
             (QStringList{QStringLiteral("Autre"), QStringLiteral("Travaux"), QStringLiteral("Vente")}));
+  EXPECT_EQ(f.categorie->currentText(), QStringLiteral("Vente"));
 
   leave(f);
 }
