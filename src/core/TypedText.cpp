@@ -100,7 +100,10 @@ std::optional<QString> refusal(const std::vector<Field>& fields) {
   return std::nullopt;
 }
 
-std::optional<QString> keptCommentsRefusal(const QString& name, const QString& stored) {
+namespace {
+
+// Refused when a backup could not hold the comments as they will be stored.
+std::optional<QString> storedCommentsRefusal(const QString& name, const QString& stored) {
   Composed c{.what = QStringLiteral("les commentaires tels qu'ils sont enregistrés (chaque retour à la ligne y "
                                     "devient « #;R;# »)"),
              .table = QStringLiteral("facture"),
@@ -109,11 +112,18 @@ std::optional<QString> keptCommentsRefusal(const QString& name, const QString& s
   return refusal(c);
 }
 
+}  // namespace
+
+CommentsToStore keptComments(const QString& name, const QString& stored, const QString& shown) {
+  if (!storedCommentsRefusal(name, stored)) return {stored, std::nullopt};
+  return {DocumentText::encodeComments(shown), commentsRefusal(name, shown)};
+}
+
 std::optional<QString> commentsRefusal(const QString& name, const QString& typed) {
   QString asTyped = typed;
   asTyped.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   const QString stored = DocumentText::encodeComments(typed);
-  if (std::optional<QString> refused = keptCommentsRefusal(name, stored)) return refused;
+  if (std::optional<QString> refused = storedCommentsRefusal(name, stored)) return refused;
   // A comment travels from a quote to its order and invoice: every reader must read it back as
   // typed. The quote and order editors, the printout and the mail merge find the mark as written,
   // the invoice and credit-note editors in any letter case.

@@ -55,8 +55,14 @@ std::optional<QString> refusal(const Composed& composed);
 // letter case, since the invoice and credit-note editors read "#;r;#" too; or "#;R;" before a
 // line break), or when a backup could not hold it.
 std::optional<QString> commentsRefusal(const QString& name, const QString& typed);
-// Comments the user did not change, written back as they were read: refused only when a backup
-// could not hold them.
-std::optional<QString> keptCommentsRefusal(const QString& name, const QString& stored);
+// Comments the user did not change, as a save writes them: as they were read when a backup can
+// hold them so; else (a raw line break written by another program) in the program's own form, each
+// line break of the text shown written "#;R;#", when that form reads back as shown. What is left
+// refused is refused as typed comments are, naming what to change in the text shown.
+struct CommentsToStore {
+  QString value;
+  std::optional<QString> refusal;
+};
+CommentsToStore keptComments(const QString& name, const QString& stored, const QString& shown);
 
 }  // namespace TypedText

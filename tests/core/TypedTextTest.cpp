@@ -152,3 +152,30 @@ TEST(TypedText, CommentsMustReadBackAsTypedByEveryReaderAndFitABackup) {
         << refused->toStdString();
   }
 }
+
+TEST(TypedText, CommentsLeftUnchangedGoBackAsStoredOrInTheProgramsOwnFormWhenABackupCannotHoldThem) {
+  struct Case {
+    const char* stored;
+    const char* shown;    // as the comment box shows them
+    const char* written;  // nullptr: refused
+    const char* names;    // what the refusal names
+  } const cases[] = {
+      {"a#;r;#b", "a\nb", "a#;r;#b", nullptr},                 // a backup holds it: kept as stored
+      {"un\r\ndeux\ntrois", "un\ndeux\ntrois", "un#;R;#deux#;R;#trois", nullptr},
+      {"a\r\nb#;R;#c", "a\nb\nc", "a#;R;#b#;R;#c", nullptr},
+      {"x#;r;#y\nz", "x#;r;#y\nz", nullptr, "« #;r;# » y marque un retour à la ligne"},  // a quote's text
+      {"Fl\u00e8che \u2192\nici", "Fl\u00e8che \u2192\nici", nullptr, "Le caractère « \u2192 » du champ « Commentaires »"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    const TypedText::CommentsToStore kept = TypedText::keptComments(
+        QStringLiteral("Commentaires"), QString::fromUtf8(c.stored), QString::fromUtf8(c.shown));
+    if (c.written) {
+      EXPECT_FALSE(kept.refusal.has_value()) << kept.refusal.value_or(QString()).toStdString();
+      EXPECT_EQ(kept.value, QString::fromUtf8(c.written));
+    } else {
+      ASSERT_TRUE(kept.refusal.has_value());
+      EXPECT_TRUE(kept.refusal->contains(QString::fromUtf8(c.names))) << kept.refusal->toStdString();
+    }
+  }
+}

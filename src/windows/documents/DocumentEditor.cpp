@@ -1031,14 +1031,15 @@ void DocumentEditor::btn_enregistrer_Click() {
   const TypedText::Composed contenu = composeGridContenu();
   if (showsRefusal(TypedText::refusal(contenu))) return;
   // Comments the user did not change are written back as they were stored, whatever marks they
-  // hold; typed ones must read back as typed in every editor and in the printout.
+  // hold (in the program's own form when a backup could not hold them so); typed ones must read
+  // back as typed in every editor and in the printout.
   const QString typedComments = boxText(commentaires);
   const bool commentsKept = mode_modification != 0 && storedComments_ && storedComments_->shown == typedComments;
-  const QString comments = commentsKept ? storedComments_->stored : DocumentText::encodeComments(typedComments);
-  if (showsRefusal(commentsKept ? TypedText::keptCommentsRefusal(commentsCaption_->text(), comments)
-                                : TypedText::commentsRefusal(commentsCaption_->text(), typedComments))) {
-    return;
-  }
+  const TypedText::CommentsToStore comments =
+      commentsKept ? TypedText::keptComments(commentsCaption_->text(), storedComments_->stored, typedComments)
+                   : TypedText::CommentsToStore{DocumentText::encodeComments(typedComments),
+                                               TypedText::commentsRefusal(commentsCaption_->text(), typedComments)};
+  if (showsRefusal(comments.refusal)) return;
   if (!clientSnapshotAccepted(idClient)) return;
   if (!design_.saveQuestion.isEmpty() &&
       MsgBox(design_.saveQuestion, MsgStyle::InformationYesNo, QStringLiteral("Confirmation")) != MsgResult::Yes) {
@@ -1053,7 +1054,7 @@ void DocumentEditor::btn_enregistrer_Click() {
   draft.contenu = contenu.value;
   draft.port = amountToStore(port->text(), mode_modification != 0 ? storedPort_ : std::nullopt);
   if (depositBox_) takeDeposits(draft);
-  draft.commentaires = comments;
+  draft.commentaires = comments.value;
   completeDraft(draft);
 
   // The save, then the emptied editor and the register: a failure is told once.

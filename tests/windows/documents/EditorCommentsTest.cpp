@@ -109,6 +109,69 @@ TEST_F(EditorCommentsTest, APlainSaveWritesTheStoredCommentsBackAsStored) {
   }
 }
 
+TEST_F(EditorCommentsTest, StoredRawLineBreaksAreSavedInTheProgramsOwnFormWithNoRefusal) {
+  // Written by another program: line breaks as they stand, which no backup line can hold.
+  struct Case {
+    const char* stored;
+    const char* written;
+  } const cases[] = {{"Livraison\r\nle matin", "Livraison#;R;#le matin"},
+                     {"un\ndeux\n", "un#;R;#deux#;R;#"},
+                     {"a\r\nb#;R;#c", "a#;R;#b#;R;#c"}};
+  int id = 0;
+  for (const Kind& kind : kKinds) {
+    const QString type = QString::fromUtf8(kind.type);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(kind.type) + ", " + c.stored);
+      ++id;
+      document({.id = id, .type = kind.type, .numero = id, .idCategorie = 5});
+      db->exec(QStringLiteral("UPDATE facture SET commentaires = ? WHERE id_facture = ?"),
+               {QString::fromUtf8(c.stored), id});
+      DocumentEditor& e = openFromRegister(id, type);
+      ASSERT_TRUE(e.isVisible());
+      const QString shown = boxText(e);
+      const size_t before = boxes.shown.size();
+      save(e, type);
+      ASSERT_FALSE(e.isVisible());
+      EXPECT_EQ(boxes.shown.size(), before + (type == QLatin1String("Facture") ? 1 : 0));
+      EXPECT_EQ(stored(id), QString::fromUtf8(c.written));
+      // Opened again it shows the same text, and a second plain save keeps it.
+      DocumentEditor& again = openFromRegister(id, type);
+      EXPECT_EQ(boxText(again), shown);
+      save(again, type);
+      ASSERT_FALSE(again.isVisible());
+      EXPECT_EQ(stored(id), QString::fromUtf8(c.written));
+    }
+  }
+}
+
+TEST_F(EditorCommentsTest, AStoredCommentRefusedForACharacterIsSavedOnceTheCharacterIsChanged) {
+  int id = 0;
+  for (const Kind& kind : kKinds) {
+    const QString type = QString::fromUtf8(kind.type);
+    SCOPED_TRACE(kind.type);
+    ++id;
+    document({.id = id, .type = kind.type, .numero = id, .idCategorie = 5});
+    db->exec(QStringLiteral("UPDATE facture SET commentaires = ? WHERE id_facture = ?"),
+             {QStringLiteral("Voir \u2192 annexe\r\nsuite"), id});
+    const QString before = storedHex(id);
+    DocumentEditor& e = openFromRegister(id, type);
+    ASSERT_TRUE(e.isVisible());
+    boxes.answer(MsgResult::Ok);
+    press(e.btn_enregistrer);
+    ASSERT_FALSE(boxes.shown.empty());
+    EXPECT_TRUE(boxes.shown.back().text.startsWith(
+        QStringLiteral("Le caractère « \u2192 » du champ « %1 »").arg(QString::fromUtf8(kind.caption))))
+        << boxes.shown.back().text.toStdString();
+    EXPECT_TRUE(e.isVisible());
+    EXPECT_EQ(storedHex(id), before);
+    // The arrow replaced, the line break kept: saved in the program's own form.
+    replaceAll(e, QStringLiteral("Voir > annexe\nsuite"));
+    save(e, type);
+    ASSERT_FALSE(e.isVisible());
+    EXPECT_EQ(stored(id), QStringLiteral("Voir > annexe#;R;#suite"));
+  }
+}
+
 TEST_F(EditorCommentsTest, TypedCommentsAreStoredAsTypedWithTheirNoBreakSpaces) {
   const QString typed = QStringLiteral("Prix") + kNbsp + QStringLiteral(": 50") + kNbsp + QStringLiteral("€\nRéglé");
   const QString expected = QStringLiteral("Prix") + kNbsp + QStringLiteral(": 50") + kNbsp + QStringLiteral("€#;R;#Réglé");
