@@ -15,6 +15,7 @@
 #include <QTextDocument>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
@@ -576,10 +577,15 @@ void DocumentEditor::modification_layer() {
   lbl_transforme->setText(transformed ? design_.transformedNotice : QString());
 
   lbl_date->setText(DateText::display(row->date_creation));
-  // A credit note has no carriage: it stores "0", and counts none from the start.
-  port->setText(design_.creditNote ? QStringLiteral("0") : row->port);
+  {
+    // The stored carriage and deposit are shown as the register reads them, a "." being no decimal
+    // comma there: one that is no number is said as a typed one is, and its box holds the 0 that
+    // the register counts. A credit note has no carriage: it stores "0", and counts none.
+    const QScopedValueRollback strict(showingStoredAmounts_, true);
+    port->setText(design_.creditNote ? QStringLiteral("0") : row->port);
+    if (depositBox_) depositBox_->setText(row->acompte);
+  }
   storedPort_ = row->port;
-  if (depositBox_) depositBox_->setText(row->acompte);
   storedDeposit_ = row->acompte;
   commentaires->setPlainText(DocumentText::decodeComments(row->commentaires, design_.commentMarkerCase));
   storedComments_ = StoredComments{row->commentaires, boxText(commentaires)};
@@ -855,7 +861,8 @@ void DocumentEditor::amountBoxChanged(const AmountBox& watched) {
     Recalcul();
     return;
   }
-  const QString tested = watched.dotIsComma ? NumberText::typed(box->text()) : box->text();
+  const QString tested =
+      watched.dotIsComma && !showingStoredAmounts_ ? NumberText::typed(box->text()) : box->text();
   // Texts met on the way to a number ("1," or "-") are let through while the user types.
   if (LineEntry::amountOnTheWay(tested)) {
     Recalcul();
@@ -1052,7 +1059,9 @@ void DocumentEditor::btn_enregistrer_Click() {
   draft.date = date;
   draft.idClient = idClient;
   draft.contenu = contenu.value;
-  draft.port = amountToStore(port->text(), mode_modification != 0 ? storedPort_ : std::nullopt);
+  // The box shows the stored carriage as the register reads it: while it holds that number, the
+  // stored text goes back unchanged.
+  draft.port = amountToStore(port->text(), mode_modification != 0 ? storedPort_ : std::nullopt, true);
   if (depositBox_) takeDeposits(draft);
   draft.commentaires = comments.value;
   completeDraft(draft);

@@ -289,6 +289,9 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
   // same numbers.
   std::optional<QString> storedPort_;
   std::optional<QString> storedDeposit_;
+  // While a stored document's amounts are shown, their boxes' check reads them as the register
+  // does: a "." is no decimal comma.
+  bool showingStoredAmounts_ = false;
   // A stored document's comments as stored and as the comment box showed them: written back as
   // stored while the box holds the same text.
   struct StoredComments {

@@ -350,3 +350,54 @@ TEST_F(EditorStoredPaymentsTest, PaymentsThatCannotBeReadAtTheOpeningAreToldOnce
   EXPECT_EQ(payments(1), storedPayments);
   leave(f);
 }
+
+TEST_F(EditorStoredPaymentsTest, AStoredCarriageIsShownAndSavedAsTheRegisterReadsIt) {
+  // Carriages that no window writes: a dot for the decimal comma and grouped digits count 0 in
+  // the register, as an empty one does; a blank before a number does not stop it being one.
+  struct Case {
+    const char* port;
+    bool noNumber;      // said at the opening, the box then holding 0
+    const char* shown;  // the box after the opening
+  } const cases[] = {{"4.50", true, "0"}, {"5.5", true, "0"}, {"1 000,00", true, "0"},
+                     {"", false, "0"},    {" 4,5", false, " 4,5"}, {"4,50", false, "4,50"}};
+  const auto registerCells = [this](int id) {
+    QStringList cells;
+    if (const QTreeWidgetItem* row = registerRow(id)) {
+      for (int column = 0; column < 13; ++column) cells << row->text(column);
+    }
+    return cells;
+  };
+  int id = 0;
+  for (const QString type : {QStringLiteral("Devis"), QStringLiteral("Bon de commande"), QStringLiteral("Facture")}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(type.toStdString() + ", « " + c.port + " »");
+      const QByteArray kind = type.toUtf8();
+      document({.id = ++id, .type = kind.constData(), .numero = id, .contenu = "R;D;2;50,000;20;0|", .port = c.port,
+                .idCategorie = 5});
+      db->exec(QStringLiteral("UPDATE facture SET client = 'ACME;;;;;;;;' WHERE id_facture = ?"), {id});
+      const QString row = facture(id);
+      press(main().btn_rafraichir);
+      const QStringList listed = registerCells(id);
+      ASSERT_EQ(listed.size(), 13);
+
+      // Saved twice: the stored text goes back unchanged, and the register shows the same row.
+      for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass);
+        const size_t before = boxes.shown.size();
+        if (c.noNumber) boxes.answer(MsgResult::Ok);
+        DocumentEditor& e = openFromRegister(id, type);
+        ASSERT_TRUE(e.isVisible());
+        ASSERT_EQ(boxes.shown.size(), before + (c.noNumber ? 1 : 0));
+        if (c.noNumber) {
+          EXPECT_EQ(boxes.shown.back().text, QStringLiteral("Veuillez entrer une valeur numérique dans ce champs."));
+        }
+        EXPECT_EQ(e.port->text(), QString::fromUtf8(c.shown));
+        // The editor's figures are the register's: its total includes the carriage it counts.
+        EXPECT_EQ(e.totaux->text(), listed.at(9).section(u' ', 0, 0));
+        save(e, type);
+        EXPECT_EQ(facture(id), row);
+        EXPECT_EQ(registerCells(id), listed);
+      }
+    }
+  }
+}
