@@ -1,5 +1,7 @@
 #include "windows/clients/FormClients.h"
 
+#include <utility>
+
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
@@ -266,20 +268,28 @@ QTreeWidgetItem* FormClients::selectedRow() const {
 // ---- Record
 
 void FormClients::clear_info() {
+  readCountries();
+  clearRecord();
+}
+
+void FormClients::readCountries() {
   QString error;
   const QStringList countries = ClientStore::countries(&error);
-  if (!error.isEmpty()) {
+  countriesRead_ = error.isEmpty();
+  if (!countriesRead_) {
     // The box keeps the countries it listed; the record is emptied all the same.
     reportUnreadable(QStringLiteral("La liste des pays n'a pas pu être lue"), error);
-  } else {
-    ListPays->clear();
-    for (const QString& pays : countries) {
-      ListPays->addItem(ClientPictures::country(pays), pays, pays);
-      ListPays->setItemData(ListPays->count() - 1, pays, kPictureRole);
-    }
+    return;
   }
-  selectCountry(QStringLiteral("France"));
+  ListPays->clear();
+  for (const QString& pays : countries) {
+    ListPays->addItem(ClientPictures::country(pays), pays, pays);
+    ListPays->setItemData(ListPays->count() - 1, pays, kPictureRole);
+  }
+}
 
+void FormClients::clearRecord() {
+  selectCountry(QStringLiteral("France"));
   typeClient->clear();
   civilite->clear();
   lbl_date_creation->clear();
@@ -287,6 +297,15 @@ void FormClients::clear_info() {
                          txt_tel_fixe, txt_tel_gsm, txt_fax, txt_email, txt_rcs, txt_tva}) {
     box->clear();
   }
+}
+
+void FormClients::showEvent(QShowEvent* event) {
+  ChildWindow::showEvent(event);
+  // Countries that could not be read were left by the close to this opening.
+  if (!std::exchange(countriesAtOpening_, false)) return;
+  const DatabaseAction action;
+  readCountries();
+  selectCountry(QStringLiteral("France"));
 }
 
 void FormClients::selectCountry(const QString& pays) {
@@ -439,7 +458,14 @@ void FormClients::btn_supprimer_Click() {
 void FormClients::btn_quitter_Click() {
   const DatabaseAction action;
   refresh_ListClient();
-  clear_info();
+  // Countries that could not be read are read at the next opening rather than now: the user was
+  // told already, and the table may be back by then.
+  if (countriesRead_) {
+    clear_info();
+  } else {
+    clearRecord();
+    countriesAtOpening_ = true;
+  }
   if (handBackToEditor()) return;
   // Opened from the main window: the main window takes over again. No window is given the focus.
   MainWindow::get().setEnabled(true);

@@ -92,6 +92,7 @@ class FormClients : public ChildWindow {
  protected:
   void closeRequested() override { btn_quitter_Click(); }
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void createControls();
@@ -99,6 +100,10 @@ class FormClients : public ChildWindow {
   ClientEntry record() const;
   void showRecord(const ClientRow& row);
   void selectCountry(const QString& pays);
+  // Reloads the country box from the database; one that cannot be read is said and kept.
+  void readCountries();
+  // Empties the record, "France" chosen, without reading anything.
+  void clearRecord();
   // Shows a refused record's message and empties the boxes it names; true when refused.
   bool refuses(const ClientEntry& entry, ClientAction action);
   QTreeWidgetItem* selectedRow() const;
@@ -107,4 +112,8 @@ class FormClients : public ChildWindow {
   int lastAddedId_ = 0;
   // The filter whose clients the list shows; empty until a list has been read.
   QString shownFilter_;
+  // The country box holds the countries as last read whole; when it does not, the close leaves
+  // their reading to the next opening.
+  bool countriesRead_ = false;
+  bool countriesAtOpening_ = false;
 };

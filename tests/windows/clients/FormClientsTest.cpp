@@ -856,3 +856,50 @@ TEST_F(FormClientsTest, AListThatCannotBeReadIsSaidOnceAndNeverShownEmpty) {
     QTest::mouseClick(w.btn_quitter, Qt::LeftButton);
   }
 }
+
+TEST_F(FormClientsTest, CountriesThatCouldNotBeReadAreSaidOnceAndReadAtTheNextOpening) {
+  const QStringList all{"Allemagne", "Autres",          "Belgique", "Canada", "Etats-Unis",
+                        "France",    "Grande Bretagne", "Italie",   "Sénégal", "Suisse"};
+  const auto countries = [](const FormClients& w) {
+    QStringList listed;
+    for (int i = 0; i < w.ListPays->count(); ++i) listed << w.ListPays->itemText(i);
+    return listed;
+  };
+  const QString what = QStringLiteral("La liste des pays n'a pas pu être lue");
+  // "&Fermer" clicked, as the user does.
+  const auto close = [](FormClients& w) {
+    ASSERT_TRUE(w.btn_quitter->isVisible() && w.btn_quitter->isEnabled());
+    QTest::mouseClick(w.btn_quitter, Qt::LeftButton);
+  };
+  {
+    HiddenTable hidden(db, QStringLiteral("pays"));
+    // Said once at the opening; the close does not read them again, nor say it again.
+    boxes.answer(MsgResult::Ok);
+    FormClients& w = openFromToolbar();
+    ASSERT_NO_FATAL_FAILURE(expectOneUnreadable(boxes, what, QStringLiteral("pays' doesn't exist")));
+    EXPECT_TRUE(countries(w).isEmpty());
+    EXPECT_EQ(w.ListPays->currentText(), QStringLiteral("France"));
+    close(w);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(boxes.shown.size(), 1u);
+
+    // Opened again while the table is still out of reach: said once more, at this opening only.
+    boxes.shown.clear();
+    boxes.answer(MsgResult::Ok);
+    openFromToolbar();
+    ASSERT_NO_FATAL_FAILURE(expectOneUnreadable(boxes, what, QStringLiteral("pays' doesn't exist")));
+    QTest::keyClick(w.txt_nom, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(boxes.shown.size(), 1u);
+  }
+  // The table back: the next opening lists every country, with no message.
+  boxes.shown.clear();
+  FormClients& w = openFromToolbar();
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(countries(w), all);
+  EXPECT_EQ(w.ListPays->currentText(), QStringLiteral("France"));
+  EXPECT_TRUE(recordIsEmpty(w));
+  close(w);
+  EXPECT_EQ(countries(openFromToolbar()), all);
+  EXPECT_TRUE(boxes.shown.empty());
+}
