@@ -127,6 +127,11 @@ bool Catalogue::applyVariation(const QString& rubrique, double percent, bool inc
             }
             prices.emplace_back(q.text("id_ref"), *price);
           }
+          // References cut short would leave the rest of the rubrique at its old prices.
+          if (!q.ok()) {
+            error = q.error();
+            return false;
+          }
         }
         // A code is unique across the catalogue; naming the rubrique as well keeps the change
         // inside it even if imported rows share a code.

@@ -60,6 +60,27 @@ bool connectionLost(const QSqlError& error) {
   return false;
 }
 
+// A statement refused by the server, in the driver's words. An insert refused because its table's
+// key has reached the largest number its column holds (the server's code 167, "Out of range value
+// for column 'id_…'", the program binding no value past that range itself) is said first in
+// French: no row can be added to that table any more.
+QString refusedText(const QSqlError& error, const QString& sql) {
+  const QString words = errorText(error);
+  static const QRegularExpression insert(QStringLiteral("^\\s*INSERT\\s+INTO\\s+(\\w+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression keyColumn(QStringLiteral("Out of range value for column '(id_\\w+)'"));
+  static const QRegularExpression notDigits(QStringLiteral("\\D+"));
+  if (!error.nativeErrorCode().split(notDigits, Qt::SkipEmptyParts).contains(QStringLiteral("167"))) return words;
+  const QRegularExpressionMatch table = insert.match(sql);
+  const QRegularExpressionMatch column = keyColumn.match(words);
+  if (!table.hasMatch() || !column.hasMatch()) return words;
+  return QStringLiteral(
+             "La table « %1 » n'a plus de numéro libre pour une nouvelle ligne : la colonne « %2 » a atteint le "
+             "plus grand numéro qu'elle puisse contenir.\n\n")
+             .arg(table.captured(1), column.captured(1)) +
+         words;
+}
+
 // What the user reads when the connection failed: what happened, then the driver's words.
 QString lostText(const QString& what, const QSqlError& error) {
   const QString words = error.text().trimmed();
@@ -414,7 +435,7 @@ Query Database::attempt(const QString& sql, const Values& values, bool* lost, bo
   }
   if (done) return Query(std::move(q), cache_, sql);
   const QSqlError error = q.lastError();
-  if (!connectionLost(error)) return Query(errorText(error));
+  if (!connectionLost(error)) return Query(refusedText(error, sql));
   *lost = true;
   // The driver reports an answer that did not come in time as a lost connection: only the
   // time it took tells them apart.

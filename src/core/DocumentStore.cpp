@@ -420,7 +420,8 @@ int save(Database& db, const Draft& d, QString* error) {
   return number > 0 ? newId : 0;
 }
 
-int transform(Database& db, int idSource, const QString& targetType, const QDate& today, QString* error) {
+int transform(Database& db, int idSource, const QString& targetType, const QDate& today, QString* error,
+              int* numero) {
   int newId = 0;
   const int number = Numbering::allocateAndStore(db, targetType, [&](int numero) {
     Query src = db.run(QStringLiteral("SELECT * FROM facture WHERE id_facture = ?"), {idSource});
@@ -471,6 +472,7 @@ int transform(Database& db, int idSource, const QString& targetType, const QDate
     }
     return true;
   }, error);
+  if (numero && number > 0) *numero = number;
   return number > 0 ? newId : 0;
 }
 

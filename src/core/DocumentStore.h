@@ -108,7 +108,8 @@ int save(Database& db, const Draft& draft, QString* error);
 // `idSource`: its lines, client snapshot, carriage and deposit total, its comments followed by
 // a note naming the source, dated `today`; the source is marked transformed and an order's
 // deposits are carried to the invoice. A source already transformed is refused. Returns the
-// new document's id, or 0 with the reason in *error.
-int transform(Database& db, int idSource, const QString& targetType, const QDate& today, QString* error);
+// new document's id, with its number in *numero when given, or 0 with the reason in *error.
+int transform(Database& db, int idSource, const QString& targetType, const QDate& today, QString* error,
+              int* numero = nullptr);
 
 }  // namespace DocumentStore

@@ -35,6 +35,10 @@ class MainWindow : public QMainWindow, public Configuration {
   // The register's documents read again. A page that could not be read whole is told once and
   // not shown: the list and its count stay as they were.
   virtual void Refresh_ListItems() = 0;
+  // The same, after an action that stored something the user cannot see until the register
+  // shows it: a page that cannot be read is told with `done` first ("La pièce F000004 a été
+  // créée").
+  virtual void refreshAfter(const QString& done) = 0;
   // The document of the register's selected row, that row then kept as the selected line
   // (`ligne_selectionnee`, counted from 1); nothing, and the line unchanged, when no row is
   // selected.

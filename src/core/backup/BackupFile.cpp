@@ -606,18 +606,14 @@ QByteArray utf8Text(QByteArrayView value) {
 }
 
 // What keeps a key from being restored as it stands, worded to follow the value; empty when
-// nothing does. The database numbers a row given the key 0 as it numbers a new one, and the
-// largest key leaves none for the table's next row.
+// nothing does. The database numbers a row given the key 0 as it numbers a new one. Every other
+// key that the column holds is restored, the largest too: the program may have stored it, and a
+// table left with no key for a new row says so when a row is added.
 QString keyProblem(int key) {
   if (key == 0) {
     return QStringLiteral(
         "que la base de données remplacerait par le numéro suivant de la table, si bien que la ligne "
         "perdrait son numéro et ses liens");
-  }
-  if (key == std::numeric_limits<int>::max()) {
-    return QStringLiteral(
-        "le plus grand numéro que la colonne puisse contenir, si bien qu'aucune nouvelle ligne ne "
-        "pourrait plus être ajoutée à la table");
   }
   return QString();
 }

@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include <QStringList>
+
 namespace DatabaseRestore {
 namespace {
 
@@ -101,9 +103,18 @@ bool setNextKey(Database& db, const BackupTables::Table& table, qint64 key, QStr
   return set.ok();
 }
 
+// "de la table « a »", "des tables « a », « b » et « c »".
+QString tablesNamed(QStringList names) {
+  if (names.isEmpty()) return QString();
+  if (names.size() == 1) return QStringLiteral("de la table ") + names.front();
+  const QString last = names.takeLast();
+  return QStringLiteral("des tables ") + names.join(QStringLiteral(", ")) + QStringLiteral(" et ") + last;
+}
+
 }  // namespace
 
-bool apply(Database& db, const BackupFile::Content& content, QString* error) {
+bool apply(Database& db, const BackupFile::Content& content, QString* error, QString* notice) {
+  if (notice) notice->clear();
   QString refused;  // the driver's words
   QString stopped;  // why the restore stopped, whole: the file's fault or a row's
   // The next keys, read before anything changes, are given back when the restore is undone.
@@ -123,26 +134,38 @@ bool apply(Database& db, const BackupFile::Content& content, QString* error) {
   // The next key of a restored table follows its restored rows, as after a table emptied anew;
   // the rows are restored even when the counter cannot be set, the next row then taking a
   // higher key. An undone restore gives back each table's next key.
-  QString notSetBack;
+  QStringList notSet;
+  QString why;
   for (size_t i = 0; next && i < numbered.size(); ++i) {
-    QString why;
-    if (!setNextKey(db, *numbered[i], done ? 1 : (*next)[i], &why) && !done && notSetBack.isEmpty()) {
-      notSetBack = QStringLiteral(
-                       "\n\nLe numéro de la prochaine ligne de la table « %1 » n'a pas pu être rétabli :\n\n")
-                       .arg(numbered[i]->name) +
-                   why;
+    QString refusedHere;
+    if (!setNextKey(db, *numbered[i], done ? 1 : (*next)[i], &refusedHere)) {
+      notSet << QStringLiteral("« %1 »").arg(numbered[i]->name);
+      if (why.isEmpty()) why = refusedHere;
     }
   }
   // The statements of many rows are one restore's own.
   db.forgetStatements();
-  if (done) return true;
+  const QString tables = tablesNamed(notSet);
+  if (done) {
+    if (notice && !notSet.isEmpty()) {
+      *notice = QStringLiteral(
+                    "Les lignes ont été restaurées, mais le numéro de la prochaine ligne %1 n'a pas pu être "
+                    "ramené à la suite des lignes restaurées : les prochaines lignes de %2 pourront prendre "
+                    "des numéros plus élevés.\n\n")
+                    .arg(tables, notSet.size() > 1 ? QStringLiteral("ces tables") : QStringLiteral("cette table")) +
+                why;
+    }
+    return true;
+  }
   *error = (!stopped.isEmpty()
                 ? stopped
                 : QStringLiteral(
                       "La base de données a refusé la restauration, qui a été annulée : la base n'a pas été "
                       "modifiée.\n\n") +
-                      refused) +
-           notSetBack;
+                      refused);
+  if (!notSet.isEmpty()) {
+    *error += QStringLiteral("\n\nLe numéro de la prochaine ligne %1 n'a pas pu être rétabli :\n\n").arg(tables) + why;
+  }
   return false;
 }
 

@@ -23,8 +23,10 @@ constexpr qsizetype kBatchBytes = 1 << 20;
 // any statement the server takes, or the file no longer reads as it was checked, nothing is
 // changed: false, with a French message in *error (the driver's words after it when the
 // database refused). An undone restore leaves every table's next key as it was; after a restore,
-// the next key of a restored table follows its restored rows. Nothing of the restore is held
-// once it returns.
-bool apply(Database& db, const BackupFile::Content& content, QString* error);
+// the next key of a restored table follows its restored rows. When the database refuses to set
+// it (an account without the right to change a table), the rows are restored all the same and
+// *notice says which tables' next rows will take higher keys, with the driver's words; it is
+// left empty otherwise. Nothing of the restore is held once it returns.
+bool apply(Database& db, const BackupFile::Content& content, QString* error, QString* notice = nullptr);
 
 }  // namespace DatabaseRestore

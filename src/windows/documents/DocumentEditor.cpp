@@ -1103,7 +1103,9 @@ void DocumentEditor::transformInto(const QString& target, const QString& questio
   const DatabaseAction action;
   QString error;
   MainWindow& main = MainWindow::get();
-  const int newId = DocumentStore::transform(main.cnx, id_piece.toInt(), target, Desktop::current().today(), &error);
+  int numero = 0;
+  const int newId =
+      DocumentStore::transform(main.cnx, id_piece.toInt(), target, Desktop::current().today(), &error, &numero);
   if (newId == 0) {
     // The source is left as it was and nothing new is stored.
     MsgBox(QStringLiteral("La transformation n'a pas été effectuée.\n\n") + error, MsgStyle::Exclamation,
@@ -1113,6 +1115,8 @@ void DocumentEditor::transformInto(const QString& target, const QString& questio
   mode_modification = 0;
   ClearFormDevis();
   leaveEditor();
-  main.Refresh_ListItems();
+  // A register that cannot be read says that the new document was made, which may not open.
+  main.refreshAfter(QStringLiteral("La pièce %1 a été créée par la transformation")
+                        .arg(DocumentKind::numeroAffiche(target, numero)));
   main.openDocument(newId);
 }

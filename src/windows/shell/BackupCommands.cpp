@@ -65,10 +65,13 @@ void menuRestauration_Click(Form1& main) {
     return;
   }
   QString error;
-  if (!DatabaseRestore::apply(main.cnx, *read.content, &error)) {
+  QString notice;
+  if (!DatabaseRestore::apply(main.cnx, *read.content, &error, &notice)) {
     MsgBox(error, MsgStyle::Exclamation, kBlocking);
     return;
   }
+  // The rows are restored; what could not follow them (a table's next key) is said once, first.
+  if (!notice.isEmpty()) MsgBox(notice, MsgStyle::Exclamation, QStringLiteral("Attention"));
   MsgBox(
       QStringLiteral("Restauration terminée. Vous devez Quitter et relancer Brevix pour prendre en compte \n"
                      "les changements effectués. Cliquez sur OK pour quitter."),

@@ -348,6 +348,10 @@ void Form1::loadConfiguration() {
 }
 
 void Form1::Refresh_ListItems() {
+  refreshAfter(QString());
+}
+
+void Form1::refreshAfter(const QString& done) {
   // The page reads several statements: a server found unreachable or silent is waited for once.
   const DatabaseAction action;
   // The limit is read as a whole number and bound; any other text lists nothing and reads nothing.
@@ -361,7 +365,8 @@ void Form1::Refresh_ListItems() {
     page = DocumentStore::listForRegister(cnx, static_cast<int>(limit), &error);
     // A page that could not be read whole is not shown, nor counted: the list keeps what it showed.
     if (!error.isEmpty()) {
-      reportUnreadable(QStringLiteral("La liste des pièces commerciales n'a pas pu être lue"), error);
+      const QString what = QStringLiteral("La liste des pièces commerciales n'a pas pu être lue");
+      reportUnreadable(done.isEmpty() ? what : done + QStringLiteral(", mais l") + what.mid(1), error);
       return;
     }
   }

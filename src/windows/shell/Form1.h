@@ -52,6 +52,7 @@ class Form1 : public MainWindow {
   // ---- Public methods
   int DoConnection_Mysql();
   void Refresh_ListItems() override;
+  void refreshAfter(const QString& done) override;
   void showSearch(const DocumentSearch::Criteria& criteria) override;
   QString extract_categorie(int id_categorie);
   void extract_nom(const QString& client);

@@ -535,16 +535,13 @@ TEST_F(DatabaseRestoreTest, AnUndoneRestoreLeavesEveryTablesNextKeyAsItWas) {
        QStringLiteral("Le fichier « %1 » a été modifié pendant la restauration.\n\n")
                .arg(path("restaurer.bkx")) +
            undone},
-      // The largest key an id column holds leaves no key for the next row: refused by the check.
+      // The largest key an id column holds takes the table's counter past its column; undone, the
+      // counter comes back.
       {"a document of the largest key, then a row refused",
        "TABLE#FACTURE\r\n" + document(2147483647) + "TABLE#CATEGORIE\r\n8#;#X\r\n8#;#Y\r\n",
        {},
-       QStringLiteral(
-           "Le fichier de sauvegarde ne peut pas être restauré : la ligne 2 (table « facture ») porte "
-           "dans la colonne « id_facture » la valeur « 2147483647 », le plus grand numéro que la "
-           "colonne puisse contenir, si bien qu'aucune nouvelle ligne ne pourrait plus être ajoutée à "
-           "la table.\n\n") +
-           undone},
+       QStringLiteral("La base de données a refusé la restauration, qui a été annulée : la base n'a pas été "
+                      "modifiée.\n\n[")},
       // The database would number a row of the key 0 as a new one: it would lose its links.
       {"a category of the key 0",
        "TABLE#CATEGORIE\r\n8#;#X\r\n0#;#Y\r\n",
@@ -555,12 +552,6 @@ TEST_F(DatabaseRestoreTest, AnUndoneRestoreLeavesEveryTablesNextKeyAsItWas) {
            "remplacerait par le numéro suivant de la table, si bien que la ligne perdrait son numéro "
            "et ses liens.\n\n") +
            undone},
-      {"a deposit of the largest key",
-       "TABLE#ACOMPTE\r\n2147483647#;#12#;#04/07/2005#;#A#;#1,00#;#\r\n",
-       {},
-       QStringLiteral(
-           "Le fichier de sauvegarde ne peut pas être restauré : la ligne 2 (table « acompte ») porte "
-           "dans la colonne « id_acompte » la valeur « 2147483647 »")},
   };
   // The documents' counter stands past their highest key, as after a document deleted.
   db->exec(
@@ -619,5 +610,55 @@ TEST_F(DatabaseRestoreTest, AfterARestoreEachRestoredTablesNextKeyFollowsItsRows
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT AUTO_INCREMENT FROM information_schema.TABLES WHERE "
                                         "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'versement'")),
               QStringLiteral("31"));
+  }
+}
+
+TEST_F(DatabaseRestoreTest, ABackupOfTheLargestKeyThatTheProgramWroteIsRestoredAndANewRowIsThenRefusedInFrench) {
+  // An order with a deposit of the largest key, and the last document but one that a key can
+  // number, restored; the program then saves the last document.
+  const QByteArray order = document(2147483645).replace("#;#Devis#;#", "#;#Bon de commande#;#");
+  QString error;
+  ASSERT_TRUE(restore("TABLE#FACTURE\r\n" + order + document(2147483646) +
+                          "TABLE#ACOMPTE\r\n2147483647#;#2147483645#;#04/07/2005#;#Ch\xe8que#;#1,00#;#\r\n",
+                      &error))
+      << error.toStdString();
+  EXPECT_EQ(saveQuote(), 2147483647);
+  const QByteArray file = backup();
+  ASSERT_TRUE(file.contains("\r\n2147483647#;#23647#;#Devis#;#"));
+
+  // The program's own backup comes back whole.
+  BackupFixture::emptyEveryTable(*db);
+  ASSERT_TRUE(restore(file, &error)) << error.toStdString();
+  EXPECT_EQ(backup(), file);
+
+  // Neither table has a key left for a new row: a save says so in French, and stores nothing.
+  const QString before = BackupFixture::snapshot(*db);
+  struct Case {
+    const char* name;
+    int idPiece;
+    const char* table;
+    const char* column;
+  } const cases[] = {{"a new order", 0, "facture", "id_facture"},
+                     {"the stored order saved with its deposit", 2147483645, "acompte", "id_acompte"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DocumentStore::Draft draft;
+    draft.typeFacture = QStringLiteral("Bon de commande");
+    draft.idPiece = c.idPiece;
+    draft.date = QDate(2026, 12, 15);
+    draft.idClient = 4;
+    draft.idCategorie = 2;
+    draft.contenu = QStringLiteral("VIS-1;Vis;2;0,125;20;0|");
+    draft.acompte = QStringLiteral("1,00");
+    draft.deposits.push_back({StoredDate(QDate(2005, 7, 4)), QStringLiteral("Chèque"), QStringLiteral("1,00"),
+                              QString(), true});
+    QString refused;
+    EXPECT_EQ(DocumentStore::save(Database::shared(), draft, &refused), 0);
+    EXPECT_TRUE(refused.startsWith(QStringLiteral("La table « %1 » n'a plus de numéro libre pour une nouvelle ligne : "
+                                                  "la colonne « %2 » a atteint le plus grand numéro qu'elle puisse "
+                                                  "contenir.\n\n")
+                                       .arg(QLatin1String(c.table), QLatin1String(c.column))))
+        << refused.toStdString();
+    EXPECT_EQ(BackupFixture::snapshot(*db), before);
   }
 }

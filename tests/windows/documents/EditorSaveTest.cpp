@@ -686,6 +686,44 @@ TEST_F(EditorSaveTest, ASaveWhileTheDatabaseIsUnreachableKeepsEverythingAndTheNe
   EXPECT_EQ(storedDocuments(db), QStringLiteral("Devis 1:REF;Désignation REF;3;12,000;20;0|:0 / "));
 }
 
+TEST_F(EditorSaveTest, ATransformationWhoseRegisterCannotBeReadAfterItNamesTheDocumentItMade) {
+  struct Case {
+    const char* target;
+    const char* made;
+  } const cases[] = {{"Bon de commande", "B000001"}, {"Facture", "F000001"}};
+  // Each quote's id stands above the one that the document made before it took.
+  int id = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    id += 10;
+    document({.id = id, .type = "Devis", .numero = id});
+    DocumentEditor& e = openFromRegister(id, QStringLiteral("Devis"));
+    ASSERT_TRUE(e.isVisible());
+    FormDevis& d = form<FormDevis>();
+    QPushButton* button = QLatin1String(c.target) == QLatin1String("Facture") ? d.btn_transformer_facture
+                                                                             : d.btn_transformer_bondecommande;
+    {
+      // The register reads the payments of every invoice it lists.
+      HiddenTable gone(db, "versement");
+      boxes.answer(MsgResult::Yes).answer(MsgResult::Ok);
+      press(button);
+      ASSERT_FALSE(boxes.shown.empty());
+      boxes.shown.erase(boxes.shown.begin());  // the question
+    }
+    ASSERT_NO_FATAL_FAILURE(expectOneUnreadable(
+        boxes,
+        QStringLiteral("La pièce %1 a été créée par la transformation, mais la liste des pièces commerciales n'a pas "
+                       "pu être lue")
+            .arg(QLatin1String(c.made)),
+        QStringLiteral("versement' doesn't exist")));
+    EXPECT_EQ(column("type_facture", lastId()), QString::fromUtf8(c.target));
+    boxes.shown.clear();
+    if (DocumentEditor* made = Forms::byRole<DocumentEditor>(QString::fromUtf8(c.target)); made && made->isVisible()) {
+      leave(*made);
+    }
+  }
+}
+
 TEST_F(EditorSaveTest, PaymentsReadInPartAreNamedAndNeverWrittenBack) {
   document({.id = 6, .type = "Facture", .contenu = "R;D;1;100,000;20;0|", .idCategorie = 5});
   db->exec(QStringLiteral("INSERT INTO versement (id_facture, date_versement, mode_paiement, montant) VALUES "
@@ -963,4 +1001,24 @@ TEST_F(EditorSaveTest, EveryChoiceMadeInTheEditorSurvivesTheClientFileOpenedToCo
     EXPECT_EQ(column("client", id), QStringLiteral("Studio C#;2 rue Haute;;;;;;;"));
     EXPECT_EQ(boxes.pending(), 0u);
   }
+}
+
+TEST_F(EditorSaveTest, ATableWithNoKeyLeftForANewDocumentIsSaidInFrenchAndNothingIsStored) {
+  // A restored document holds the largest key a document can have: no new one can be numbered.
+  document({.id = 2147483647, .type = "Devis", .numero = 1});
+  FormDevis& d = openNew<FormDevis>(1);
+  chooseClient(d, 1);
+  addLine(d, "1", "10", "20");
+  boxes.answer(MsgResult::Ok);
+  press(d.btn_enregistrer);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+  EXPECT_TRUE(boxes.shown[0].text.startsWith(
+      QStringLiteral("La pièce commerciale n'a pas été enregistrée.\n\nLa table « facture » n'a plus de numéro libre "
+                     "pour une nouvelle ligne : la colonne « id_facture » a atteint le plus grand numéro qu'elle "
+                     "puisse contenir.\n\n")))
+      << boxes.shown[0].text.toStdString();
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(d.ListDevis->topLevelItemCount(), 1);
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM facture")), QStringLiteral("1"));
 }

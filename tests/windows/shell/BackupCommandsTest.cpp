@@ -189,3 +189,39 @@ TEST_F(BackupCommandsTest, ARefusedRestoreChangesNothingAndTheProgramGoesOn) {
   EXPECT_TRUE(f.isEnabled());
   db->exec(QStringLiteral("DROP TRIGGER versement_refuse"));
 }
+
+TEST_F(BackupCommandsTest, ARestoreWhoseNextKeysCannotBeSetSaysSoOnceBesideItsSuccess) {
+  Form1& f = form<Form1>();
+  desktop.nextFile = path("base.bkx");
+  boxes.answer(MsgResult::Ok);
+  f.menuSauvegarde->trigger();
+  const QString saved = BackupFixture::snapshot(*db);
+  db->exec(QStringLiteral("DELETE FROM client"));
+
+  // The program connected with an account that may write rows but not change a table.
+  const ConnectionSettings account = db->lockableAccount();
+  TestDatabase::admin(QStringLiteral("REVOKE ALTER ON %1.* FROM '%2'@'127.0.0.1'").arg(db->name(), account.user));
+  writeConfig(account);
+  Database::shared().close();
+  QString opening;
+  ASSERT_TRUE(Database::shared().open(account, &opening)) << opening.toStdString();
+
+  boxes.shown.clear();
+  boxes.answer(MsgResult::Yes).answer(MsgResult::Ok).answer(MsgResult::Ok);
+  f.menuRestauration->trigger();
+  ASSERT_EQ(boxes.shown.size(), 3u);
+  EXPECT_EQ(boxes.shown[1].title, QStringLiteral("Attention"));
+  EXPECT_EQ(boxes.shown[1].style, MsgStyle::Exclamation);
+  EXPECT_TRUE(boxes.shown[1].text.startsWith(QStringLiteral(
+      "Les lignes ont été restaurées, mais le numéro de la prochaine ligne des tables « acompte », « categorie », "
+      "« client », « facture », « versement » et « sorties_espece » n'a pas pu être ramené à la suite des lignes "
+      "restaurées : les prochaines lignes de ces tables pourront prendre des numéros plus élevés.\n\n")))
+      << boxes.shown[1].text.toStdString();
+  EXPECT_TRUE(boxes.shown[1].text.contains(QStringLiteral("ALTER"))) << boxes.shown[1].text.toStdString();
+  expectBox(2,
+            QStringLiteral("Restauration terminée. Vous devez Quitter et relancer Brevix pour prendre en compte \n"
+                           "les changements effectués. Cliquez sur OK pour quitter."),
+            MsgStyle::Information, QStringLiteral("Résultat de l'opération"));
+  EXPECT_EQ(desktop.quits, 1);
+  EXPECT_EQ(BackupFixture::snapshot(*db), saved);
+}
