@@ -34,6 +34,14 @@ class EditorCommentsTest : public EditorTest {
     if (type == QLatin1String("Facture")) boxes.answer(MsgResult::Yes);  // the invoice asks first
     press(e.btn_enregistrer);
   }
+  // A document of this kind stored with these comments, as another program may have written them.
+  void storeWithComments(int id, const char* type, const QString& comments) {
+    document({.id = id, .type = type, .numero = id, .commentaires = "", .idCategorie = 5});
+    // An empty text is left as the row's own: a null one would be bound as NULL.
+    if (!comments.isEmpty()) {
+      db->exec(QStringLiteral("UPDATE facture SET commentaires = ? WHERE id_facture = ?"), {comments, id});
+    }
+  }
   QString stored(int id) {
     return db->scalar(QStringLiteral("SELECT commentaires FROM facture WHERE id_facture = ?"), {id});
   }
@@ -85,10 +93,7 @@ TEST_F(EditorCommentsTest, APlainSaveWritesTheStoredCommentsBackAsStored) {
     for (const QString& comments : cases) {
       SCOPED_TRACE(std::string(kind.type) + ", " + comments.toStdString());
       ++id;
-      document({.id = id, .type = kind.type, .numero = id, .commentaires = "", .idCategorie = 5});
-      if (!comments.isEmpty()) {
-        db->exec(QStringLiteral("UPDATE facture SET commentaires = ? WHERE id_facture = ?"), {comments, id});
-      }
+      storeWithComments(id, kind.type, comments);
       const QString hex = storedHex(id);
       const PrintStore::Read before = PrintStore::read(Database::shared(), id);
       ASSERT_TRUE(before.document) << before.error.toStdString();
@@ -123,9 +128,7 @@ TEST_F(EditorCommentsTest, StoredRawLineBreaksAreSavedInTheProgramsOwnFormWithNo
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(kind.type) + ", " + c.stored);
       ++id;
-      document({.id = id, .type = kind.type, .numero = id, .idCategorie = 5});
-      db->exec(QStringLiteral("UPDATE facture SET commentaires = ? WHERE id_facture = ?"),
-               {QString::fromUtf8(c.stored), id});
+      storeWithComments(id, kind.type, QString::fromUtf8(c.stored));
       DocumentEditor& e = openFromRegister(id, type);
       ASSERT_TRUE(e.isVisible());
       const QString shown = boxText(e);
@@ -150,9 +153,7 @@ TEST_F(EditorCommentsTest, AStoredCommentRefusedForACharacterIsSavedOnceTheChara
     const QString type = QString::fromUtf8(kind.type);
     SCOPED_TRACE(kind.type);
     ++id;
-    document({.id = id, .type = kind.type, .numero = id, .idCategorie = 5});
-    db->exec(QStringLiteral("UPDATE facture SET commentaires = ? WHERE id_facture = ?"),
-             {QStringLiteral("Voir \u2192 annexe\r\nsuite"), id});
+    storeWithComments(id, kind.type, QStringLiteral("Voir \u2192 annexe\r\nsuite"));
     const QString before = storedHex(id);
     DocumentEditor& e = openFromRegister(id, type);
     ASSERT_TRUE(e.isVisible());
@@ -181,9 +182,7 @@ TEST_F(EditorCommentsTest, TypedCommentsAreStoredAsTypedWithTheirNoBreakSpaces) 
     SCOPED_TRACE(kind.type);
     ++id;
     // Stored with a no-break space that the user keeps, and a comment typed after it.
-    document({.id = id, .type = kind.type, .numero = id, .idCategorie = 5});
-    db->exec(QStringLiteral("UPDATE facture SET commentaires = ? WHERE id_facture = ?"),
-             {QStringLiteral("Déjà") + kNbsp + QStringLiteral("là"), id});
+    storeWithComments(id, kind.type, QStringLiteral("Déjà") + kNbsp + QStringLiteral("là"));
     DocumentEditor& e = openFromRegister(id, type);
     ASSERT_TRUE(e.isVisible());
     typeInto(e, u'\n' + typed);

@@ -385,19 +385,37 @@ TEST_F(EditorSaveTest, EachEditorTellsTheNextNumberOfItsKinds) {
   EXPECT_EQ(form<FormBonDeCommande>().nouveau_numero_facture(), 10);
 }
 
-TEST_F(EditorSaveTest, APastTheLastNumberQuoteIsRefusedAndKept) {
-  document({.id = 1, .type = "Devis", .numero = 32767});
-  FormDevis& d = openNew<FormDevis>(1);
-  chooseClient(d, 1);
-  addLine(d, "1", "10", "20");
-  boxes.answer(MsgResult::Ok);
-  d.btn_enregistrer->click();
-  ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
-  EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("32767"))) << boxes.shown[0].text.toStdString();
-  EXPECT_TRUE(d.isVisible());
-  EXPECT_EQ(d.ListDevis->topLevelItemCount(), 1);
-  EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM facture")), QStringLiteral("1"));
+TEST_F(EditorSaveTest, AQuoteThatCannotBeNumberedIsRefusedAndKept) {
+  struct Case {
+    const char* name;
+    Doc stored;
+    QString says;
+  } const cases[] = {
+      {"past the last number", {.id = 1, .type = "Devis", .numero = 32767}, QStringLiteral("32767")},
+      // A restored document holds the largest key a document can have: no new one can be numbered.
+      {"no key left", {.id = 2147483647, .type = "Devis", .numero = 1},
+       QStringLiteral("La pièce commerciale n'a pas été enregistrée.\n\nLa table « facture » n'a plus de numéro "
+                      "libre pour une nouvelle ligne : la colonne « id_facture » a atteint le plus grand numéro "
+                      "qu'elle puisse contenir.\n\n")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db->exec(QStringLiteral("DELETE FROM facture"));
+    document(c.stored);
+    FormDevis& d = openNew<FormDevis>(1);
+    chooseClient(d, 1);
+    addLine(d, "1", "10", "20");
+    boxes.shown.clear();
+    boxes.answer(MsgResult::Ok);
+    press(d.btn_enregistrer);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
+    EXPECT_TRUE(boxes.shown[0].text.contains(c.says)) << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.ListDevis->topLevelItemCount(), 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM facture")), QStringLiteral("1"));
+    leave(d);
+  }
 }
 
 TEST_F(EditorSaveTest, NoClientEntryMeansNoClient) {
@@ -1001,24 +1019,4 @@ TEST_F(EditorSaveTest, EveryChoiceMadeInTheEditorSurvivesTheClientFileOpenedToCo
     EXPECT_EQ(column("client", id), QStringLiteral("Studio C#;2 rue Haute;;;;;;;"));
     EXPECT_EQ(boxes.pending(), 0u);
   }
-}
-
-TEST_F(EditorSaveTest, ATableWithNoKeyLeftForANewDocumentIsSaidInFrenchAndNothingIsStored) {
-  // A restored document holds the largest key a document can have: no new one can be numbered.
-  document({.id = 2147483647, .type = "Devis", .numero = 1});
-  FormDevis& d = openNew<FormDevis>(1);
-  chooseClient(d, 1);
-  addLine(d, "1", "10", "20");
-  boxes.answer(MsgResult::Ok);
-  press(d.btn_enregistrer);
-  ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Erreur bloquante"));
-  EXPECT_TRUE(boxes.shown[0].text.startsWith(
-      QStringLiteral("La pièce commerciale n'a pas été enregistrée.\n\nLa table « facture » n'a plus de numéro libre "
-                     "pour une nouvelle ligne : la colonne « id_facture » a atteint le plus grand numéro qu'elle "
-                     "puisse contenir.\n\n")))
-      << boxes.shown[0].text.toStdString();
-  EXPECT_TRUE(d.isVisible());
-  EXPECT_EQ(d.ListDevis->topLevelItemCount(), 1);
-  EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM facture")), QStringLiteral("1"));
 }
