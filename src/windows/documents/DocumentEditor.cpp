@@ -902,9 +902,8 @@ bool DocumentEditor::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  // A side window that disables the editor takes the focus away: the user did not leave the field.
-  if (event->type() == QEvent::FocusOut && isEnabled() && leavesTheField(static_cast<QFocusEvent*>(event))) {
-    if (watched == client) clientChanged();
+  if (event->type() == QEvent::FocusOut && leavesTheField(static_cast<QFocusEvent*>(event))) {
+    if (watched == client) clientLeft();
     for (const AmountBox& box : amountBoxes_) {
       if (watched == box.box) settleAmountBoxes();
     }

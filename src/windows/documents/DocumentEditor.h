@@ -218,6 +218,8 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
   // What follows the client list read again with the same client chosen: the purchase total read
   // again; nothing that the user chose for this client is changed.
   virtual void clientKeptOnRefresh() { RefreshTotalClient(); }
+  // What follows the focus leaving the client list: what follows a change of client.
+  virtual void clientLeft() { clientChanged(); }
 
   // Reads what a kind keeps of its stored row beyond the shared columns.
   virtual void readStoredRow(const DocumentRecord& row);

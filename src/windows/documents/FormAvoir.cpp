@@ -64,7 +64,12 @@ void FormAvoir::clientChanged() {
   RefreshFactureLiee();
 }
 
+void FormAvoir::clientLeft() {
+  if (clientKey() != listedClient_) RefreshFactureLiee();
+}
+
 void FormAvoir::RefreshFactureLiee() {
+  listedClient_ = clientKey();
   const QString remembered = FactureLiee->count() == 0 ? kNothingChosen : FactureLiee->currentData().toString();
   const QSignalBlocker quiet(FactureLiee);
   FactureLiee->clear();

@@ -46,6 +46,9 @@ class FormAvoir : public DocumentEditor {
   void clientChanged() override;
   // The client file changes no invoice: the linked-invoice list and its choice stay as they are.
   void clientKeptOnRefresh() override {}
+  // The list is read again for a client other than the one it lists; the same client keeps the
+  // invoice chosen for it.
+  void clientLeft() override;
   void completeDraft(DocumentStore::Draft& draft) const override;
   void readStoredRow(const DocumentRecord& row) override;
 
@@ -59,4 +62,6 @@ class FormAvoir : public DocumentEditor {
   // The stored credit note's `transforme` as read, written back unless the user chose another
   // entry; nothing for a new credit note.
   std::optional<QString> storedLink_;
+  // The key of the client whose invoices the list holds.
+  QString listedClient_;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -373,5 +374,39 @@ TEST_F(FormAvoirTest, TheLinesOfALinkedInvoiceThatCannotBeReadAreSaidOnceAndNone
     QTest::mouseClick(p.btn_fermer, Qt::LeftButton);
     boxes.shown.clear();
     leave(a);
+  }
+}
+
+TEST_F(FormAvoirTest, LeavingTheClientListOnTheSameClientKeepsTheLinkChosen) {
+  // Client 1 (ACME) has invoices 12 (F000001) and 11 (F000003).
+  document({.id = 40, .type = "Avoir", .numero = 1, .idClient = 1, .transforme = "11"});
+  struct Case {
+    const char* name;
+    int id;  // 0: a new credit note
+    const char* chosen;
+    const char* stored;
+  } const cases[] = {{"a stored credit note given another invoice", 40, "#12", "12"},
+                     {"a new credit note linked to no invoice", 0, "#VIDE", "VIDE"}};
+  main().show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FormAvoir& a = c.id == 0 ? newCreditNote() : static_cast<FormAvoir&>(openFromRegister(c.id, QStringLiteral("Avoir")));
+    ASSERT_TRUE(a.isVisible());
+    if (c.id == 0) {
+      choose(a.client, QStringLiteral("#1"));
+      addLine(a, "1", "5", "20");
+    }
+    choose(a.FactureLiee, QString::fromUtf8(c.chosen));
+    const QString shown = linked(a);
+    // The client list looked at, its list opened and closed on the same client, then the save
+    // clicked: the focus leaves the client list.
+    QApplication::setActiveWindow(&a);
+    QTest::mouseClick(a.client, Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(a.client->hasFocus());
+    EXPECT_EQ(linked(a), shown);
+    press(a.btn_enregistrer);
+    ASSERT_FALSE(a.isVisible());
+    EXPECT_EQ(column("transforme", c.id == 0 ? lastId() : c.id), QString::fromUtf8(c.stored));
   }
 }
