@@ -116,7 +116,11 @@ std::optional<QString> storedCommentsRefusal(const QString& name, const QString&
 
 CommentsToStore keptComments(const QString& name, const QString& stored, const QString& shown) {
   if (!storedCommentsRefusal(name, stored)) return {stored, std::nullopt};
-  return {DocumentText::encodeComments(shown), commentsRefusal(name, shown)};
+  return typedComments(name, shown);
+}
+
+CommentsToStore typedComments(const QString& name, const QString& typed) {
+  return {DocumentText::encodeComments(typed), commentsRefusal(name, typed)};
 }
 
 std::optional<QString> commentsRefusal(const QString& name, const QString& typed) {

@@ -64,5 +64,7 @@ struct CommentsToStore {
   std::optional<QString> refusal;
 };
 CommentsToStore keptComments(const QString& name, const QString& stored, const QString& shown);
+// Typed comments as a save writes them: each line break written "#;R;#", with commentsRefusal().
+CommentsToStore typedComments(const QString& name, const QString& typed);
 
 }  // namespace TypedText

@@ -605,27 +605,17 @@ QByteArray utf8Text(QByteArrayView value) {
   return bytes;
 }
 
-// What keeps a key from being restored as it stands, worded to follow the value; empty when
-// nothing does. The database numbers a row given the key 0 as it numbers a new one. Every other
-// key that the column holds is restored, the largest too: the program may have stored it, and a
-// table left with no key for a new row says so when a row is added.
-QString keyProblem(int key) {
-  if (key == 0) {
-    return QStringLiteral(
-        "que la base de données remplacerait par le numéro suivant de la table, si bien que la ligne "
-        "perdrait son numéro et ses liens");
-  }
-  return QString();
-}
-
-QString keyNotRestored(int line, const Table& table, const Column& column, QByteArrayView value,
-                       const QString& problem) {
+// A key of 0, which the database numbers as it numbers a new row: the row would lose its key and
+// its links. Every other key that the column holds is restored, the largest too: the program may
+// have stored it, and a table left with no key for a new row says so when a row is added.
+QString keyZeroNotRestored(int line, const Table& table, const Column& column, QByteArrayView value) {
   return QStringLiteral(
              "Le fichier de sauvegarde ne peut pas être restauré : la ligne %1 (table « %2 ») porte dans la "
-             "colonne « %3 » la valeur « %4 », %5.\n\n"
+             "colonne « %3 » la valeur « %4 », que la base de données remplacerait par le numéro suivant de la "
+             "table, si bien que la ligne perdrait son numéro et ses liens.\n\n"
              "La restauration n'a pas été faite : la base n'a pas été modifiée.")
       .arg(line)
-      .arg(table.name, column.name, QString::fromLatin1(value), problem);
+      .arg(table.name, column.name, QString::fromLatin1(value));
 }
 
 // Checks line n of the file as a row of its table; when `values` is given, adds the row's values
@@ -678,12 +668,9 @@ bool readRow(const Table& table, QByteArrayView line, int n, Values* values, qsi
           return refuse(QStringLiteral("porte dans la colonne « %1 » %2, qui n'est pas un nombre entier")
                             .arg(column.name, shownValue(value)));
         }
-        if (column.kind == Kind::Key) {
-          const QString problem = keyProblem(*number);
-          if (!problem.isEmpty()) {
-            *error = keyNotRestored(n, table, column, value, problem);
-            return false;
-          }
+        if (column.kind == Kind::Key && *number == 0) {
+          *error = keyZeroNotRestored(n, table, column, value);
+          return false;
         }
         if (values) {
           values->emplace_back(*number);

@@ -60,8 +60,7 @@ struct ReadResult {
 // Reads and checks a whole backup file (Windows-1252, CR LF or LF line ends), a piece at a time.
 // Lines before the first header line are skipped; every other line must give its table's values,
 // dates as day/month/year and whole numbers where the table holds them, and keys that the
-// database keeps as they stand and after which it can number a next row (neither 0 nor the
-// largest an id column holds).
+// database keeps as they stand (any but 0).
 ReadResult read(const QString& path);
 
 // Reads the rows of a checked file again, in the order of the file: for each table's kept

@@ -433,7 +433,7 @@ bool DocumentEditor::refillClients(bool whileEntered) {
   // The same client still chosen: the choices that follow it (the credit note's linked invoice)
   // stay as the user made them.
   if (whileEntered && clientKey() == chosen) {
-    clientKeptOnRefresh();
+    clientShownAgain();
   } else {
     clientChanged();
   }
@@ -443,9 +443,9 @@ bool DocumentEditor::refillClients(bool whileEntered) {
 bool DocumentEditor::refillCategories(bool whileEntered) {
   // As for the clients: a refresh while the document is entered (back from the category editor)
   // keeps the category chosen; an opening selects the stored document's.
-  const std::optional<int> chosen =
-      whileEntered ? (categoryList_->currentIndex() < 0 ? std::nullopt : std::optional(categoryList_->currentData().toInt()))
-                   : (mode_modification == 1 ? std::optional(id_categorie_piece) : std::nullopt);
+  std::optional<int> chosen;
+  if (whileEntered && categoryList_->currentIndex() >= 0) chosen = categoryList_->currentData().toInt();
+  if (!whileEntered && mode_modification == 1) chosen = id_categorie_piece;
   QString error;
   auto categories = categoriesWithIds(MainWindow::get().cnx, &error);
   if (!error.isEmpty()) {
@@ -903,7 +903,7 @@ bool DocumentEditor::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   if (event->type() == QEvent::FocusOut && leavesTheField(static_cast<QFocusEvent*>(event))) {
-    if (watched == client) clientLeft();
+    if (watched == client) clientShownAgain();
     for (const AmountBox& box : amountBoxes_) {
       if (watched == box.box) settleAmountBoxes();
     }
@@ -989,14 +989,11 @@ bool DocumentEditor::clientSnapshotAccepted(int idClient) {
       QStringLiteral("\n\nVoulez-vous ouvrir la fiche de ce client pour les corriger ? La pièce reste ouverte "
                      "telle que vous l'avez saisie : enregistrez-la de nouveau une fois la fiche corrigée.");
   if (MsgBox(text, MsgStyle::ExclamationYesNo, QStringLiteral("Erreur bloquante")) == MsgResult::Yes) {
-    openClientFile(idClient);
+    // The file opens on this client; when it hands the editor back, the client list is read again
+    // with this client still chosen.
+    showClientFile().showClient(idClient);
   }
   return false;
-}
-
-void DocumentEditor::openClientFile(int idClient) {
-  // When the file hands the editor back, its client list is read again with this client still chosen.
-  showClientFile().showClient(idClient);
 }
 
 void DocumentEditor::btn_references_Click() {
@@ -1043,8 +1040,7 @@ void DocumentEditor::btn_enregistrer_Click() {
   const bool commentsKept = mode_modification != 0 && storedComments_ && storedComments_->shown == typedComments;
   const TypedText::CommentsToStore comments =
       commentsKept ? TypedText::keptComments(commentsCaption_->text(), storedComments_->stored, typedComments)
-                   : TypedText::CommentsToStore{DocumentText::encodeComments(typedComments),
-                                               TypedText::commentsRefusal(commentsCaption_->text(), typedComments)};
+                   : TypedText::typedComments(commentsCaption_->text(), typedComments);
   if (showsRefusal(comments.refusal)) return;
   if (!clientSnapshotAccepted(idClient)) return;
   if (!design_.saveQuestion.isEmpty() &&

@@ -215,11 +215,10 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
   // What follows a change of client, by the user or by a window that selects one: the
   // purchase total.
   virtual void clientChanged() { RefreshTotalClient(); }
-  // What follows the client list read again with the same client chosen: the purchase total read
-  // again; nothing that the user chose for this client is changed.
-  virtual void clientKeptOnRefresh() { RefreshTotalClient(); }
-  // What follows the focus leaving the client list: what follows a change of client.
-  virtual void clientLeft() { clientChanged(); }
+  // What follows the client list showing the client it showed before: read again with the same
+  // client chosen, or left by the focus. The purchase total is read again; nothing that the user
+  // chose for this client is changed.
+  virtual void clientShownAgain() { RefreshTotalClient(); }
 
   // Reads what a kind keeps of its stored row beyond the shared columns.
   virtual void readStoredRow(const DocumentRecord& row);
@@ -277,8 +276,6 @@ class DocumentEditor : public ChildWindow, public ReferenceTarget, public Client
   bool clientSnapshotAccepted(int idClient);
   // Shows the client file for this editor, emptied and listed again, the editor waiting for it.
   FormClients& showClientFile();
-  // Opens the client file on this client, the editor waiting for it with what it holds.
-  void openClientFile(int idClient);
   void btn_enregistrer_Click();
   // The deposit window's rows and the deposit total, as the save stores them.
   void takeDeposits(DocumentStore::Draft& draft) const;

@@ -64,7 +64,7 @@ void FormAvoir::clientChanged() {
   RefreshFactureLiee();
 }
 
-void FormAvoir::clientLeft() {
+void FormAvoir::clientShownAgain() {
   if (clientKey() != listedClient_) RefreshFactureLiee();
 }
 

@@ -44,11 +44,9 @@ class FormAvoir : public DocumentEditor {
 
  protected:
   void clientChanged() override;
-  // The client file changes no invoice: the linked-invoice list and its choice stay as they are.
-  void clientKeptOnRefresh() override {}
-  // The list is read again for a client other than the one it lists; the same client keeps the
-  // invoice chosen for it.
-  void clientLeft() override;
+  // The linked-invoice list is read again only for a client other than the one it lists: the same
+  // client keeps the invoice chosen for it.
+  void clientShownAgain() override;
   void completeDraft(DocumentStore::Draft& draft) const override;
   void readStoredRow(const DocumentRecord& row) override;
 

@@ -365,8 +365,10 @@ void Form1::refreshAfter(const QString& done) {
     page = DocumentStore::listForRegister(cnx, static_cast<int>(limit), &error);
     // A page that could not be read whole is not shown, nor counted: the list keeps what it showed.
     if (!error.isEmpty()) {
-      const QString what = QStringLiteral("La liste des pièces commerciales n'a pas pu être lue");
-      reportUnreadable(done.isEmpty() ? what : done + QStringLiteral(", mais l") + what.mid(1), error);
+      reportUnreadable(done.isEmpty()
+                           ? QStringLiteral("La liste des pièces commerciales n'a pas pu être lue")
+                           : done + QStringLiteral(", mais la liste des pièces commerciales n'a pas pu être lue"),
+                       error);
       return;
     }
   }
